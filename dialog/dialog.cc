@@ -1,0 +1,7 @@
+#include "dialog.h"
+
+gboolean
+taper_dialog (gint32)
+{
+  return FALSE;
+}

@@ -1,0 +1,74 @@
+#include "taper_values.h"
+
+#include <cmath>
+#include <cstring>
+
+TaperValues tvals = taper_defaults;
+
+namespace {
+
+template <typename T>
+void put (uint8_t *block, int offset, T value)
+{
+  std::memcpy (block + offset, &value, sizeof value);
+}
+
+template <typename T>
+T get (const uint8_t *block, int offset)
+{
+  T value;
+  std::memcpy (&value, block + offset, sizeof value);
+  return value;
+}
+
+} // namespace
+
+void
+taper_values_store (const TaperValues &v, uint8_t block[taper_values_stored_size])
+{
+  std::memset (block, 0, taper_values_stored_size);
+  put (block,  0, v.width_start);
+  put (block,  8, v.width_end);
+  put (block, 16, v.exponent);
+  put (block, 24, v.tolerance);
+  put (block, 32, v.fill);
+  put (block, 36, v.cap);
+  put (block, 40, v.join);
+  put (block, 48, v.miter_limit);
+  put (block, 56, v.antialiased);
+}
+
+TaperValues
+taper_values_load (const uint8_t block[taper_values_stored_size])
+{
+  TaperValues v;
+  v.width_start = get<double>  (block,  0);
+  v.width_end   = get<double>  (block,  8);
+  v.exponent    = get<double>  (block, 16);
+  v.tolerance   = get<double>  (block, 24);
+  v.fill        = get<int32_t> (block, 32);
+  v.cap         = get<int32_t> (block, 36);
+  v.join        = get<int32_t> (block, 40);
+  v.miter_limit = get<double>  (block, 48);
+  v.antialiased = get<int32_t> (block, 56);
+  return v;
+}
+
+const char *
+taper_values_problem (const TaperValues &v)
+{
+  // Only what the stroker cannot work with is refused. Zero or negative
+  // widths, a negative miter limit and unknown fill, cap and join values all
+  // have a defined effect and pass.
+  if (! std::isfinite (v.width_start))
+    return "Invalid value for \"width_start\": the start width must be a finite number.";
+  if (! std::isfinite (v.width_end))
+    return "Invalid value for \"width_end\": the end width must be a finite number.";
+  if (! std::isfinite (v.exponent) || v.exponent < 0.0)
+    return "Invalid value for \"exponent\": the exponent must be a finite number of at least 0.";
+  if (! std::isfinite (v.tolerance) || ! (v.tolerance > 0.0))
+    return "Invalid value for \"tolerance\": the tolerance must be a finite number above 0.";
+  if (! std::isfinite (v.miter_limit))
+    return "Invalid value for \"miter_limit\": the miter limit must be a finite number.";
+  return nullptr;
+}

@@ -1,0 +1,227 @@
+// Wedgeline: strokes the active path of an image with a tapered line.
+//
+// The frame of the plug-in: its registration with the host and the run
+// entry, which settles the settings by run mode and strokes the path as one
+// undoable step.
+
+#include <libgimp/gimp.h>
+
+#include <cstdint>
+
+#include "dialog.h"
+#include "stroke.h"
+#include "taper_values.h"
+
+#define PLUG_IN_PROC "plug-in-wedgeline"
+
+static void query ();
+static void run   (const gchar      *name,
+                   gint              nparams,
+                   const GimpParam  *param,
+                   gint             *nreturn_vals,
+                   GimpParam       **return_vals);
+
+const GimpPlugInInfo PLUG_IN_INFO =
+{
+  nullptr,  // init_proc
+  nullptr,  // quit_proc
+  query,    // query_proc
+  run,      // run_proc
+};
+
+#ifdef G_OS_WIN32
+#include <windows.h>
+#include <stdlib.h>
+
+int WINAPI
+WinMain (HINSTANCE, HINSTANCE, LPSTR, int)
+{
+  return gimp_main (&PLUG_IN_INFO, __argc, __argv);
+}
+#endif
+
+int
+main (int argc, char **argv)
+{
+  return gimp_main (&PLUG_IN_INFO, argc, argv);
+}
+
+static void
+query ()
+{
+  static const GimpParamDef args[] =
+  {
+    { GIMP_PDB_INT32,    (gchar *) "run-mode",    (gchar *) "Interactive, non-interactive" },
+    { GIMP_PDB_IMAGE,    (gchar *) "image",       (gchar *) "Input image" },
+    { GIMP_PDB_DRAWABLE, (gchar *) "drawable",    (gchar *) "Input drawable" },
+    { GIMP_PDB_FLOAT,    (gchar *) "width_start", (gchar *) "Start width" },
+    { GIMP_PDB_FLOAT,    (gchar *) "width_end",   (gchar *) "End width" },
+    { GIMP_PDB_FLOAT,    (gchar *) "exponent",    (gchar *) "Exponent" },
+    { GIMP_PDB_FLOAT,    (gchar *) "tolerance",   (gchar *) "Tolerance" },
+    { GIMP_PDB_INT32,    (gchar *) "fill",        (gchar *) "Fill type" },
+    { GIMP_PDB_INT32,    (gchar *) "cap",         (gchar *) "Cap options" },
+    { GIMP_PDB_INT32,    (gchar *) "join",        (gchar *) "Join options" },
+    { GIMP_PDB_FLOAT,    (gchar *) "miter_limit", (gchar *) "Miter limit" },
+    { GIMP_PDB_INT32,    (gchar *) "antialiased", (gchar *) "Antialiased" },
+  };
+
+  gimp_install_procedure (PLUG_IN_PROC,
+                          "Wedgeline",
+                          "Stroke a path with a taper",
+                          "The Wedgeline developers",
+                          "The Wedgeline developers",
+                          "2026",
+                          "Wedgeline...",
+                          "*",
+                          GIMP_PLUGIN,
+                          G_N_ELEMENTS (args), 0,
+                          args, nullptr);
+
+  gimp_plugin_menu_register (PLUG_IN_PROC, "<Image>/Edit");
+}
+
+namespace {
+
+// The return array: the status, and on a refusal the message that explains
+// it. Static, so it outlives run().
+GimpParam values[2];
+
+void
+refuse (gint *nreturn_vals, GimpPDBStatusType status, const char *message)
+{
+  values[0].data.d_status = status;
+  values[1].type          = GIMP_PDB_STRING;
+  values[1].data.d_string = const_cast<gchar *> (message);
+  *nreturn_vals = 2;
+}
+
+// Loads the block stored by the last confirmed interactive run. A block of
+// any other size than ours is not read: it cannot be our settings.
+void
+load_stored_settings ()
+{
+  if (gimp_procedural_db_get_data_size (PLUG_IN_PROC) != taper_values_stored_size)
+    return;
+
+  uint8_t block[taper_values_stored_size];
+  if (gimp_procedural_db_get_data (PLUG_IN_PROC, block))
+    tvals = taper_values_load (block);
+}
+
+void
+store_settings ()
+{
+  uint8_t block[taper_values_stored_size];
+  taper_values_store (tvals, block);
+  gimp_procedural_db_set_data (PLUG_IN_PROC, block, taper_values_stored_size);
+}
+
+// Parameters 3 to 11 of a non-interactive call, copied as they stand.
+void
+copy_parameters (const GimpParam *param)
+{
+  tvals.width_start = param[3].data.d_float;
+  tvals.width_end   = param[4].data.d_float;
+  tvals.exponent    = param[5].data.d_float;
+  tvals.tolerance   = param[6].data.d_float;
+  tvals.fill        = param[7].data.d_int32;
+  tvals.cap         = param[8].data.d_int32;
+  tvals.join        = param[9].data.d_int32;
+  tvals.miter_limit = param[10].data.d_float;
+  tvals.antialiased = param[11].data.d_int32;
+}
+
+// Holds one undo group open on the image for its lifetime.
+class UndoGroup
+{
+public:
+  explicit UndoGroup (gint32 image) : image_ (image)
+  {
+    gimp_image_undo_group_start (image_);
+  }
+  ~UndoGroup () { gimp_image_undo_group_end (image_); }
+
+  UndoGroup (const UndoGroup &) = delete;
+  UndoGroup &operator= (const UndoGroup &) = delete;
+
+private:
+  gint32 image_;
+};
+
+} // namespace
+
+static void
+run (const gchar      *,
+     gint              nparams,
+     const GimpParam  *param,
+     gint             *nreturn_vals,
+     GimpParam       **return_vals)
+{
+  *nreturn_vals = 1;
+  *return_vals  = values;
+  values[0].type          = GIMP_PDB_STATUS;
+  values[0].data.d_status = GIMP_PDB_SUCCESS;
+
+  if (nparams < 3)
+    {
+      refuse (nreturn_vals, GIMP_PDB_CALLING_ERROR,
+              "plug-in-wedgeline needs at least the run mode, the image and the drawable.");
+      return;
+    }
+
+  const gint32 run_mode = param[0].data.d_int32;
+  const gint32 image    = param[1].data.d_image;
+  const gint32 drawable = param[2].data.d_drawable;
+  const gint32 vectors  = gimp_image_get_active_vectors (image);
+
+  if (run_mode == GIMP_RUN_NONINTERACTIVE && nparams != 12)
+    {
+      refuse (nreturn_vals, GIMP_PDB_CALLING_ERROR,
+              "plug-in-wedgeline takes exactly 12 parameters when run non-interactively.");
+      return;
+    }
+
+  if (vectors == -1)
+    {
+      refuse (nreturn_vals, GIMP_PDB_EXECUTION_ERROR,
+              "The image has no active path to stroke.");
+      return;
+    }
+
+  switch (run_mode)
+    {
+    case GIMP_RUN_INTERACTIVE:
+      load_stored_settings ();
+      if (! taper_dialog (image))
+        return;
+      break;
+
+    case GIMP_RUN_NONINTERACTIVE:
+      copy_parameters (param);
+      break;
+
+    case GIMP_RUN_WITH_LAST_VALS:
+      load_stored_settings ();
+      break;
+
+    default:
+      break;
+    }
+
+  if (const char *problem = taper_values_problem (tvals))
+    {
+      refuse (nreturn_vals, GIMP_PDB_CALLING_ERROR, problem);
+      return;
+    }
+
+  {
+    UndoGroup group (image);
+    wedgeline (drawable, image, vectors);
+  }
+
+  if (run_mode != GIMP_RUN_NONINTERACTIVE)
+    gimp_displays_flush ();
+
+  if (run_mode == GIMP_RUN_INTERACTIVE)
+    store_settings ();
+}
