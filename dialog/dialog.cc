@@ -1,7 +1,414 @@
+// The settings dialog of interactive runs. Every widget writes its setting
+// into tvals the moment it changes, so when OK ends the dialog the record
+// already holds the user's choices; nothing is copied before and nothing is
+// restored on Cancel.
+
 #include "dialog.h"
 
-gboolean
-taper_dialog (gint32)
+#include <libgimp/gimp.h>
+#include <libgimp/gimpui.h>
+
+#include "taper_values.h"
+
+namespace {
+
+// Custom response of the Reset button.
+constexpr gint RESPONSE_RESET = 1;
+
+// Ids handed to entry_callback: which setting the emitting widget stands
+// for. The values are the element indices of entry_ids in taper_dialog.
+enum EntryId : int
 {
-  return FALSE;
+  ID_WIDTH_START  = 0,
+  ID_WIDTH_END    = 1,
+  ID_CAP_BUTT     = 2,  // ids 2..4: cap 0..2
+  ID_JOIN_MITER   = 5,  // ids 5..7: join 0..2
+  ID_FILL_COLOR   = 8,  // ids 8..9: fill 0..1
+  ID_FILL_PATTERN = 9,
+  N_ENTRY_IDS     = 10,
+};
+
+// What Reset works on; the adjustments are the ones the spin buttons and
+// the scale entry write through.
+enum DialogSlot : int
+{
+  SLOT_WIDTH_START   = 0,
+  SLOT_WIDTH_END     = 1,
+  SLOT_EXPONENT      = 2,
+  SLOT_TOLERANCE     = 3,
+  SLOT_FILL_COLOR    = 4,
+  SLOT_CAP_BUTT      = 5,
+  SLOT_JOIN_MITER    = 6,
+  SLOT_MITER_LIMIT   = 7,
+  SLOT_ANTIALIASING  = 8,
+  N_DIALOG_SLOTS     = 9,
+};
+
+int run_flag = 0;
+
+void
+connect (gpointer instance, const gchar *signal, GCallback handler,
+         gpointer data)
+{
+  g_signal_connect_data (instance, signal, handler, data, nullptr,
+                         static_cast<GConnectFlags> (0));
+}
+
+void
+entry_callback (GtkWidget *widget, gpointer data) noexcept
+{
+  const auto id = static_cast<unsigned> (*static_cast<const int *> (data));
+  if (id >= N_ENTRY_IDS)
+    return;
+
+  if (id == ID_WIDTH_START || id == ID_WIDTH_END)
+    {
+      const double width =
+        gimp_size_entry_get_refval (GIMP_SIZE_ENTRY (widget), 0);
+      (id == ID_WIDTH_START ? tvals.width_start : tvals.width_end) = width;
+      return;
+    }
+
+  // A change within a radio group emits "toggled" on the button that goes
+  // off too; only the one that comes on writes.
+  if (! gtk_toggle_button_get_active (GTK_TOGGLE_BUTTON (widget)))
+    return;
+
+  if (id >= ID_FILL_COLOR)
+    tvals.fill = id - ID_FILL_COLOR;
+  else if (id >= ID_JOIN_MITER)
+    tvals.join = id - ID_JOIN_MITER;
+  else
+    tvals.cap = id - ID_CAP_BUTT;
+}
+
+// Sets the adjustment and runs its handler even when the value was already
+// the default, so the field is written either way.
+void
+reset_adjustment (GtkObject *adjustment, double value)
+{
+  gtk_adjustment_set_value (GTK_ADJUSTMENT (adjustment), value);
+  gtk_adjustment_value_changed (GTK_ADJUSTMENT (adjustment));
+}
+
+void
+response_callback (GtkWidget *dialog, gint response_id, gpointer data) noexcept
+{
+  auto **widgets = static_cast<GtkObject **> (data);
+
+  switch (response_id)
+    {
+    case GTK_RESPONSE_OK:
+      run_flag = 1;
+      gtk_widget_destroy (dialog);
+      break;
+
+    case RESPONSE_RESET:
+      // The entries may not report a change (they may show the default
+      // already), so the widths are stored straight away too.
+      gimp_size_entry_set_refval (GIMP_SIZE_ENTRY (widgets[SLOT_WIDTH_START]), 0,
+                                  taper_defaults.width_start);
+      tvals.width_start = taper_defaults.width_start;
+      gimp_size_entry_set_refval (GIMP_SIZE_ENTRY (widgets[SLOT_WIDTH_END]), 0,
+                                  taper_defaults.width_end);
+      tvals.width_end = taper_defaults.width_end;
+
+      reset_adjustment (widgets[SLOT_TOLERANCE], taper_defaults.tolerance);
+      reset_adjustment (widgets[SLOT_EXPONENT], taper_defaults.exponent);
+
+      // The radio groups and the check button always agree with their
+      // fields, so a button that is active already needs no write.
+      gtk_toggle_button_set_active (GTK_TOGGLE_BUTTON (widgets[SLOT_FILL_COLOR]), TRUE);
+      gtk_toggle_button_set_active (GTK_TOGGLE_BUTTON (widgets[SLOT_CAP_BUTT]), TRUE);
+      gtk_toggle_button_set_active (GTK_TOGGLE_BUTTON (widgets[SLOT_JOIN_MITER]), TRUE);
+
+      reset_adjustment (widgets[SLOT_MITER_LIMIT], taper_defaults.miter_limit);
+
+      gtk_toggle_button_set_active (GTK_TOGGLE_BUTTON (widgets[SLOT_ANTIALIASING]), TRUE);
+      break;
+
+    default:
+      // Cancel, the window's close control and Escape.
+      gtk_widget_destroy (dialog);
+      break;
+    }
+}
+
+// Attaches with GTK_FILL both ways and no horizontal padding.
+void
+attach (GtkWidget *table, GtkWidget *child, guint left, guint right,
+        guint row, guint y_padding)
+{
+  gtk_table_attach (GTK_TABLE (table), child, left, right, row, row + 1,
+                    GTK_FILL, GTK_FILL, 0, y_padding);
+}
+
+GtkWidget *
+row_label (GtkWidget *table, const gchar *text, guint row, guint y_padding)
+{
+  GtkWidget *label = gtk_label_new_with_mnemonic (text);
+  attach (table, label, 0, 1, row, y_padding);
+  gtk_misc_set_alignment (GTK_MISC (label), 0.0, 0.5);
+  gtk_widget_show (label);
+  return label;
+}
+
+// A width entry that always opens in pixels and keeps its reference value,
+// the width in pixels, at the image's horizontal resolution whatever unit
+// the user picks.
+GtkWidget *
+width_entry (GtkWidget *table, GtkWidget *label, guint row, GimpUnit unit,
+             double xresolution, double width, int *entry_id)
+{
+  GtkWidget *entry = gimp_size_entry_new (1, unit, "%a", TRUE, FALSE, FALSE, 60,
+                                          GIMP_SIZE_ENTRY_UPDATE_SIZE);
+  GimpSizeEntry *size_entry = GIMP_SIZE_ENTRY (entry);
+  gimp_size_entry_set_unit (size_entry, GIMP_UNIT_PIXEL);
+  gimp_size_entry_set_resolution (size_entry, 0, xresolution, TRUE);
+  gimp_size_entry_set_refval_boundaries (size_entry, 0, 0.0, 200.0);
+  gimp_size_entry_set_refval (size_entry, 0, width);
+  gimp_size_entry_set_refval_digits (size_entry, 0, 1);
+
+  connect (entry, "value-changed", G_CALLBACK (entry_callback), entry_id);
+  attach (table, entry, 1, 3, row, 0);
+  gtk_widget_show (entry);
+  gtk_label_set_mnemonic_widget (GTK_LABEL (label),
+                                 gimp_size_entry_get_help_widget (size_entry, 0));
+  return entry;
+}
+
+struct SpinSetting
+{
+  double lower, upper, step, page;
+  guint  digits;
+};
+
+GtkObject *
+setting_spin_button (GtkWidget *table, GtkWidget *label, guint row,
+                     double *field, const SpinSetting &setting)
+{
+  GtkObject *adjustment = nullptr;
+  GtkWidget *spin = gimp_spin_button_new (&adjustment, *field,
+                                          setting.lower, setting.upper,
+                                          setting.step, setting.page,
+                                          0.0, 1.0, setting.digits);
+  connect (adjustment, "value-changed",
+           G_CALLBACK (gimp_double_adjustment_update), field);
+  attach (table, spin, 1, 2, row, 3);
+  gtk_widget_show (spin);
+  gtk_label_set_mnemonic_widget (GTK_LABEL (label), spin);
+  return adjustment;
+}
+
+// A radio button drawn as a flat button that shows only its icon.
+GtkWidget *
+image_radio_button (GtkWidget *box, GtkWidget *group_leader,
+                    const gchar *stock_id, int *entry_id)
+{
+  GtkWidget *button = group_leader
+    ? gtk_radio_button_new_from_widget (GTK_RADIO_BUTTON (group_leader))
+    : gtk_radio_button_new (nullptr);
+  gtk_container_add (GTK_CONTAINER (box), button);
+  gtk_toggle_button_set_mode (GTK_TOGGLE_BUTTON (button), FALSE);
+
+  GtkWidget *image = gtk_image_new_from_stock (stock_id, GTK_ICON_SIZE_MENU);
+  gtk_container_add (GTK_CONTAINER (button), image);
+  gtk_widget_show (image);
+
+  gtk_button_set_relief (GTK_BUTTON (button), GTK_RELIEF_NONE);
+  connect (button, "toggled", G_CALLBACK (entry_callback), entry_id);
+  gtk_widget_show (button);
+  return button;
+}
+
+// The row of three buttons of one radio group; returns all three, the
+// group's first button at index 0.
+struct ButtonRow
+{
+  GtkWidget *buttons[3];
+};
+
+ButtonRow
+image_radio_row (GtkWidget *box, const gchar *const stock_ids[3],
+                 int *first_entry_id)
+{
+  ButtonRow row {};
+  for (int i = 0; i < 3; i++)
+    row.buttons[i] = image_radio_button (box, row.buttons[0], stock_ids[i],
+                                         first_entry_id + i);
+  return row;
+}
+
+GtkWidget *
+button_box (GtkWidget *table, guint row)
+{
+  GtkWidget *align = gtk_alignment_new (0.0, 0.5, 0.0, 0.0);
+  GtkWidget *box   = gtk_hbox_new (FALSE, 0);
+  gtk_container_add (GTK_CONTAINER (align), box);
+  attach (table, align, 1, 2, row, 0);
+  gtk_widget_show (box);
+  gtk_widget_show (align);
+  return box;
+}
+
+// Makes the button that matches the field active. A field without a
+// button leaves the group's first button active.
+void
+select_button (GtkWidget *const *buttons, int n_buttons, int value)
+{
+  if (value >= 0 && value < n_buttons)
+    gtk_toggle_button_set_active (GTK_TOGGLE_BUTTON (buttons[value]), TRUE);
+}
+
+constexpr const gchar *cap_stock_ids[3]  =
+  { "gimp-cap-butt", "gimp-cap-round", "gimp-cap-square" };
+constexpr const gchar *join_stock_ids[3] =
+  { "gimp-join-miter", "gimp-join-round", "gimp-join-bevel" };
+
+} // namespace
+
+gboolean
+taper_dialog (gint32 image_ID)
+{
+  run_flag = 0;
+
+  gimp_ui_init ("wedgeline", FALSE);
+
+  GtkWidget *dialog =
+    gimp_dialog_new ("Wedgeline", "wedgeline", nullptr,
+                     static_cast<GtkDialogFlags> (0),
+                     gimp_standard_help_func, "plug-in-wedgeline",
+                     "gimp-reset", RESPONSE_RESET,
+                     "gtk-cancel", GTK_RESPONSE_CANCEL,
+                     "gtk-ok",     GTK_RESPONSE_OK,
+                     nullptr);
+  gtk_dialog_set_alternative_button_order (GTK_DIALOG (dialog),
+                                           RESPONSE_RESET,
+                                           GTK_RESPONSE_OK,
+                                           GTK_RESPONSE_CANCEL,
+                                           -1);
+  gtk_window_set_resizable (GTK_WINDOW (dialog), FALSE);
+
+  GtkWidget *main_vbox = gtk_vbox_new (FALSE, 12);
+  gtk_container_set_border_width (GTK_CONTAINER (main_vbox), 12);
+  gtk_container_add (GTK_CONTAINER (GTK_DIALOG (dialog)->vbox), main_vbox);
+  gtk_widget_show (main_vbox);
+
+  int entry_ids[N_ENTRY_IDS];
+  for (int i = 0; i < N_ENTRY_IDS; i++)
+    entry_ids[i] = i;
+
+  GtkObject *dialog_widgets[N_DIALOG_SLOTS] = {};
+
+  // The settings table.
+  GtkWidget *table = gtk_table_new (5, 3, TRUE);
+  gtk_table_set_row_spacings (GTK_TABLE (table), 6);
+  gtk_table_set_col_spacing (GTK_TABLE (table), 0, 10);
+  gtk_box_pack_start (GTK_BOX (main_vbox), table, FALSE, FALSE, 0);
+  gtk_widget_show (table);
+
+  GtkWidget *start_label    = row_label (table, "_Start width: ", 0, 3);
+  GtkWidget *end_label      = row_label (table, "_End width: ",   1, 3);
+  GtkWidget *exponent_label = row_label (table, "E_xponent: ",    2, 3);
+  GtkWidget *tolerance_label = row_label (table, "_Tolerance: ",  3, 3);
+  GtkWidget *fill_label     = row_label (table, "_Fill Style: ",  4, 3);
+
+  gdouble xresolution, yresolution;
+  gimp_image_get_resolution (image_ID, &xresolution, &yresolution);
+  const GimpUnit unit = gimp_image_get_unit (image_ID);
+
+  dialog_widgets[SLOT_WIDTH_START] = GTK_OBJECT (
+    width_entry (table, start_label, 0, unit, xresolution, tvals.width_start,
+                 &entry_ids[ID_WIDTH_START]));
+  dialog_widgets[SLOT_WIDTH_END] = GTK_OBJECT (
+    width_entry (table, end_label, 1, unit, xresolution, tvals.width_end,
+                 &entry_ids[ID_WIDTH_END]));
+
+  dialog_widgets[SLOT_TOLERANCE] =
+    setting_spin_button (table, tolerance_label, 3, &tvals.tolerance,
+                         { 0.05, 5.0, 0.05, 0.5, 2 });
+  dialog_widgets[SLOT_EXPONENT] =
+    setting_spin_button (table, exponent_label, 2, &tvals.exponent,
+                         { 0.1, 20.0, 0.1, 1.0, 2 });
+
+  GtkWidget *fill_buttons[2];
+  fill_buttons[0] = gtk_radio_button_new_with_label (nullptr, "Color");
+  attach (table, fill_buttons[0], 1, 2, 4, 3);
+  connect (fill_buttons[0], "toggled", G_CALLBACK (entry_callback),
+           &entry_ids[ID_FILL_COLOR]);
+  gtk_widget_show (fill_buttons[0]);
+  dialog_widgets[SLOT_FILL_COLOR] = GTK_OBJECT (fill_buttons[0]);
+  gtk_label_set_mnemonic_widget (GTK_LABEL (fill_label), fill_buttons[0]);
+
+  fill_buttons[1] = gtk_radio_button_new_with_label_from_widget (
+    GTK_RADIO_BUTTON (fill_buttons[0]), "Pattern");
+  attach (table, fill_buttons[1], 2, 3, 4, 3);
+  connect (fill_buttons[1], "toggled", G_CALLBACK (entry_callback),
+           &entry_ids[ID_FILL_PATTERN]);
+  gtk_widget_show (fill_buttons[1]);
+
+  // The line style, folded away until the user opens it.
+  GtkWidget *expander = gtk_expander_new_with_mnemonic ("_Line Style");
+  gtk_box_pack_start (GTK_BOX (main_vbox), expander, FALSE, FALSE, 0);
+  gtk_expander_set_spacing (GTK_EXPANDER (expander), 13);
+  gtk_widget_show (expander);
+
+  GtkWidget *align = gtk_alignment_new (0.0, 0.0, 0.0, 0.0);
+  gtk_alignment_set_padding (GTK_ALIGNMENT (align), 0, 0, 16, 0);
+  gtk_container_add (GTK_CONTAINER (expander), align);
+  gtk_widget_show (align);
+
+  // Rows 2 and 3 (miter limit, antialiasing) grow it to four rows.
+  GtkWidget *style_table = gtk_table_new (2, 4, FALSE);
+  gtk_table_set_row_spacings (GTK_TABLE (style_table), 3);
+  gtk_table_set_col_spacing (GTK_TABLE (style_table), 0, 6);
+  gtk_container_add (GTK_CONTAINER (align), style_table);
+  gtk_widget_show (style_table);
+
+  GtkWidget *cap_label  = row_label (style_table, "_Cap style: ",  0, 0);
+  GtkWidget *join_label = row_label (style_table, "_Join style: ", 1, 0);
+
+  GtkWidget *cap_box  = button_box (style_table, 0);
+  GtkWidget *join_box = button_box (style_table, 1);
+
+  const ButtonRow caps = image_radio_row (cap_box, cap_stock_ids,
+                                          &entry_ids[ID_CAP_BUTT]);
+  dialog_widgets[SLOT_CAP_BUTT] = GTK_OBJECT (caps.buttons[0]);
+  gtk_label_set_mnemonic_widget (GTK_LABEL (cap_label), caps.buttons[0]);
+
+  const ButtonRow joins = image_radio_row (join_box, join_stock_ids,
+                                           &entry_ids[ID_JOIN_MITER]);
+  dialog_widgets[SLOT_JOIN_MITER] = GTK_OBJECT (joins.buttons[0]);
+  gtk_label_set_mnemonic_widget (GTK_LABEL (join_label), joins.buttons[0]);
+
+  // Every "toggled" handler is connected by now, so activating the button
+  // that matches a field writes that same value back.
+  select_button (fill_buttons, 2, tvals.fill);
+  select_button (caps.buttons, 3, tvals.cap);
+  select_button (joins.buttons, 3, tvals.join);
+
+  GtkObject *miter_limit =
+    gimp_scale_entry_new (GTK_TABLE (style_table), 0, 2, "_Miter limit:",
+                          125, 6, tvals.miter_limit, 0.0, 100.0, 1.0, 1.0, 2,
+                          TRUE, 0.0, 0.0, nullptr, nullptr);
+  dialog_widgets[SLOT_MITER_LIMIT] = miter_limit;
+  connect (miter_limit, "value-changed",
+           G_CALLBACK (gimp_double_adjustment_update), &tvals.miter_limit);
+
+  GtkWidget *antialiasing = gtk_check_button_new_with_mnemonic ("_Antialiasing");
+  dialog_widgets[SLOT_ANTIALIASING] = GTK_OBJECT (antialiasing);
+  attach (style_table, antialiasing, 0, 1, 3, 0);
+  gtk_widget_show (antialiasing);
+  connect (antialiasing, "toggled", G_CALLBACK (gimp_toggle_button_update),
+           &tvals.antialiased);
+  gtk_toggle_button_set_active (GTK_TOGGLE_BUTTON (antialiasing),
+                                tvals.antialiased);
+
+  connect (dialog, "response", G_CALLBACK (response_callback), dialog_widgets);
+  connect (dialog, "destroy", G_CALLBACK (gtk_main_quit), nullptr);
+
+  gtk_widget_show (dialog);
+  gtk_main ();
+
+  return run_flag;
 }
