@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // Shared by the driver and the stroke routine. START is set by the driver
 // before the first stroke; the emission rule clears it.
@@ -30,3 +31,24 @@ void stroke_core (const double *points,
                   int           stroke_index,
                   int           stroke_count,
                   StrokeSink   &sink);
+
+// The centre line of one stroke as the polygon stages receive it: vertex k
+// is (xs[k], ys[k]); arclen[k] is the share of the stroke's length before
+// it, 0 at the first vertex and 1 at the last. All three have one length.
+struct CentreLine
+{
+  std::vector<double> xs;
+  std::vector<double> ys;
+  std::vector<double> arclen;
+};
+
+// The first stages of a stroke: flattens the control points into the centre
+// line, simplifies it, drops repeated vertices, moves the ends out for square
+// caps and measures the arc length. Returns false, with `line` in no defined
+// state, when the stroke has nothing to draw: fewer than two whole anchors, a
+// control point or vertex that is not a finite number, or a length of 0.
+// Otherwise `line` has at least two vertices and no segment of length 0.
+bool build_centre_line (const double *points,
+                        int           num_points,
+                        bool          closed,
+                        CentreLine   &line);

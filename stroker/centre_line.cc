@@ -1,0 +1,225 @@
+// The first stages of the stroke routine: the stroke's control points become
+// its centre line, simplified, extended for square caps and measured.
+
+#include <cmath>
+#include <cstddef>
+
+#include "geometry.h"
+#include "stroke_core.h"
+#include "taper_values.h"
+
+namespace {
+
+constexpr int doubles_per_anchor = 6;
+
+bool
+all_finite (const double *values, int count)
+{
+  for (int k = 0; k < count; k++)
+    if (! std::isfinite (values[k]))
+      return false;
+  return true;
+}
+
+bool
+all_finite (const std::vector<double> &values)
+{
+  return all_finite (values.data (), static_cast<int> (values.size ()));
+}
+
+// Appends the segment's flattened samples to the centre line: its start
+// point and interior samples, never its end point, which the next segment
+// (or the final vertex) supplies.
+void
+append_segment (const BezierSegment         &segment,
+                std::vector<CurveSample>    &samples,
+                CentreLine                  &line)
+{
+  samples.clear ();
+  flatten_curve (segment, samples);
+  sort_samples (samples);
+  for (const CurveSample &s : samples)
+    {
+      line.xs.push_back (s.x);
+      line.ys.push_back (s.y);
+    }
+}
+
+// Anchor k of the control points sits at 6k + 2; only the whole anchors of
+// `num_points` are read.
+void
+flatten_centre_line (const double *points,
+                     int           num_points,
+                     bool          closed,
+                     CentreLine   &line)
+{
+  std::vector<CurveSample> samples;
+
+  for (int i = 2; i < num_points - 3; i += doubles_per_anchor)
+    {
+      if (i != num_points - 4)
+        {
+          // Anchor, its outgoing handle, the next anchor's incoming handle,
+          // the next anchor.
+          const double *p = points + i;
+          append_segment ({ p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7],
+                            0.0, 1.0 },
+                          samples, line);
+        }
+      else if (closed)
+        {
+          // The closing segment, from the last anchor back to the first.
+          append_segment ({ points[i], points[i + 1],
+                            points[i + 2], points[i + 3],
+                            points[0], points[1],
+                            points[2], points[3],
+                            0.0, 1.0 },
+                          samples, line);
+        }
+    }
+
+  if (closed)
+    {
+      line.xs.push_back (points[2]);
+      line.ys.push_back (points[3]);
+    }
+  else
+    {
+      line.xs.push_back (points[num_points - 4]);
+      line.ys.push_back (points[num_points - 3]);
+    }
+}
+
+double
+segment_length (const CentreLine &line, std::size_t k)
+{
+  const double dx = line.xs[k] - line.xs[k - 1];
+  const double dy = line.ys[k] - line.ys[k - 1];
+  return std::sqrt (dx * dx + dy * dy);
+}
+
+// A vertex whose segment from its predecessor has length 0 gives that
+// segment no direction, so no normal for the offsets, the joins or the caps.
+// The simplification leaves such vertices (a collapsed reversal, anchors on
+// one spot, a double click), and so can a square cap of negative width. The
+// repeat is dropped; every other vertex keeps its arc length, since the
+// dropped segment adds nothing to it. "Length 0" is the length as measured
+// below, so a step too short for its square to be represented goes too.
+void
+drop_repeated_vertices (CentreLine &line)
+{
+  if (line.xs.empty ())
+    return;
+
+  std::size_t kept = 1;
+  for (std::size_t k = 1; k < line.xs.size (); k++)
+    {
+      line.xs[kept] = line.xs[k];
+      line.ys[kept] = line.ys[k];
+      if (segment_length (line, kept) > 0.0)
+        kept++;
+    }
+  line.xs.resize (kept);
+  line.ys.resize (kept);
+}
+
+// Moves the end vertex (x, y) away from its neighbour (nx, ny) by `distance`.
+void
+extend_end (double &x, double &y, double nx, double ny, double distance)
+{
+  const double vx  = x - nx;
+  const double vy  = y - ny;
+  const double len = std::sqrt (vx * vx + vy * vy);
+  // Only when the start of a two-vertex line, moved by a negative start
+  // width, lands on the end: that end has no direction to move along. The
+  // repeat is dropped afterwards.
+  if (! (len > 0.0))
+    return;
+  x += distance * vx / len;
+  y += distance * vy / len;
+}
+
+// Square caps: the first and the last vertex move outward along their own
+// segments by half the setting's width, so that the outline runs past the
+// ends. The start moves first; a two-vertex line measures its end direction
+// from the moved start.
+void
+extend_square_caps (CentreLine &line)
+{
+  const std::size_t n = line.xs.size ();
+  extend_end (line.xs[0], line.ys[0], line.xs[1], line.ys[1],
+              tvals.width_start * 0.5);
+  extend_end (line.xs[n - 1], line.ys[n - 1], line.xs[n - 2], line.ys[n - 2],
+              tvals.width_end * 0.5);
+}
+
+// Normalised arc length of every vertex. Returns the total length.
+double
+measure_arc_length (CentreLine &line)
+{
+  const std::size_t n = line.xs.size ();
+  line.arclen.resize (n);
+
+  double total = 0.0;
+  line.arclen[0] = 0.0;
+  for (std::size_t k = 1; k < n; k++)
+    {
+      total += segment_length (line, k);
+      line.arclen[k] = total;
+    }
+  for (double &a : line.arclen)
+    a /= total;
+  return total;
+}
+
+} // namespace
+
+bool
+build_centre_line (const double *points,
+                   int           num_points,
+                   bool          closed,
+                   CentreLine   &line)
+{
+  line.xs.clear ();
+  line.ys.clear ();
+  line.arclen.clear ();
+
+  // A count that is not a multiple of six: the last, partial anchor is not
+  // read.
+  const int whole = num_points / doubles_per_anchor * doubles_per_anchor;
+  if (points == nullptr || whole < 2 * doubles_per_anchor)
+    return false;
+
+  // A coordinate that is not a number would give the flattening no flat
+  // piece to stop at; the stroke draws nothing.
+  if (! all_finite (points, whole))
+    return false;
+
+  flatten_centre_line (points, whole, closed, line);
+  remove_points (line.xs, line.ys);
+
+  // Finite control points far out can still overflow in the flattening.
+  if (! all_finite (line.xs) || ! all_finite (line.ys))
+    return false;
+
+  drop_repeated_vertices (line);
+  // All vertices on one spot: a length of 0, nothing to draw.
+  if (line.xs.size () < 2)
+    return false;
+
+  if (tvals.cap == 2)
+    {
+      extend_square_caps (line);
+      // A width that is not a finite number moves an end out of reach.
+      if (! all_finite (line.xs) || ! all_finite (line.ys))
+        return false;
+      drop_repeated_vertices (line);
+      if (line.xs.size () < 2)
+        return false;
+    }
+
+  // Below, the normalised lengths have a positive total to divide by. A total
+  // that overflows makes them not numbers; the polygons built from them are
+  // dropped when they are handed over.
+  return measure_arc_length (line) > 0.0;
+}
