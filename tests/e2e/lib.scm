@@ -1,0 +1,114 @@
+; Helpers for the end-to-end tests. gimp-run loads this before every test,
+; with wl-result (the test's result file), wl-out-dir and wl-data-dir set.
+
+(define wl-failures '())
+
+(define (wl-fail msg)
+  (set! wl-failures (cons msg wl-failures)))
+
+(define (wl-check ok msg)
+  (if (not ok) (wl-fail msg))
+  ok)
+
+(define (wl->string x)
+  (cond ((string? x) x)
+        ((number? x) (number->string x))
+        ((symbol? x) (symbol->string x))
+        ((null? x) "()")
+        ((pair? x) (string-append "(" (wl-join (map wl->string x) " ") ")"))
+        ((vector? x) (wl->string (vector->list x)))
+        ((eq? x #t) "#t")
+        ((eq? x #f) "#f")
+        (else "?")))
+
+(define (wl-join strings sep)
+  (if (null? strings) ""
+      (let loop ((acc (car strings)) (rest (cdr strings)))
+        (if (null? rest) acc
+            (loop (string-append acc sep (car rest)) (cdr rest))))))
+
+(define (wl-check-equal expected actual what)
+  (wl-check (equal? expected actual)
+            (string-append what ": expected " (wl->string expected)
+                           ", got " (wl->string actual))))
+
+; Runs THUNK and returns (ok VALUE), or (error MESSAGE) when it raised an
+; error, such as a procedure that returned an error status.
+(define (wl-try thunk)
+  (call/cc
+    (lambda (k)
+      (let ((old *error-hook*))
+        (set! *error-hook*
+              (lambda args
+                (set! *error-hook* old)
+                (k (list 'error (wl-join (map wl->string args) " ")))))
+        (let ((v (thunk)))
+          (set! *error-hook* old)
+          (list 'ok v))))))
+
+(define (wl-contains? text part)
+  (let ((n (string-length text)) (m (string-length part)))
+    (let loop ((i 0))
+      (cond ((> (+ i m) n) #f)
+            ((string=? (substring text i (+ i m)) part) #t)
+            (else (loop (+ i 1)))))))
+
+; Runs the test body and writes its verdict.
+(define (wl-test name thunk)
+  (set! wl-failures '())
+  (thunk)
+  (let ((p (open-output-file wl-result)))
+    (if (null? wl-failures)
+        (display (string-append "PASS " name) p)
+        (display (string-append "FAIL " name ": "
+                                (wl-join (reverse wl-failures) "; ")) p))
+    (newline p)
+    (close-output-port p)))
+
+; A new RGB image of W x H with one opaque white layer, and that layer.
+(define (wl-image w h)
+  (let* ((img (car (gimp-image-new w h RGB)))
+         (layer (car (gimp-layer-new img w h RGB-IMAGE "base" 100 LAYER-MODE-NORMAL))))
+    (gimp-image-insert-layer img layer 0 0)
+    (gimp-context-set-background '(255 255 255))
+    (gimp-drawable-fill layer FILL-BACKGROUND)
+    (list img layer)))
+
+; Adds a path of one stroke through ANCHORS ((x y) ...), handles on the
+; anchors, makes it the active path and returns it.
+(define (wl-path img anchors closed)
+  (let ((vectors (car (gimp-vectors-new img "wl-path"))))
+    (gimp-image-insert-vectors img vectors 0 0)
+    (wl-add-stroke vectors anchors closed)
+    (gimp-image-set-active-vectors img vectors)
+    vectors))
+
+(define (wl-add-stroke vectors anchors closed)
+  (let* ((coords (apply append (map (lambda (a) (list (car a) (cadr a)
+                                                      (car a) (cadr a)
+                                                      (car a) (cadr a)))
+                                    anchors)))
+         (n (length coords)))
+    (car (gimp-vectors-stroke-new-from-points vectors 0 n (list->vector coords)
+                                              (if closed TRUE FALSE)))))
+
+; The plug-in, non-interactively, with all nine settings.
+(define (wl-stroke img drawable ws we ex tol fill cap join miter aa)
+  (plug-in-wedgeline RUN-NONINTERACTIVE img drawable ws we ex tol fill cap join miter aa))
+
+; The channel values of one pixel, as a list.
+(define (wl-pixel drawable x y)
+  (vector->list (cadr (gimp-drawable-get-pixel drawable x y))))
+
+(define (wl-save-png img drawable name)
+  (let ((path (string-append wl-out-dir "/" name)))
+    (file-png-save RUN-NONINTERACTIVE img drawable path path 0 9 0 0 0 0 0)
+    path))
+
+; The 64-byte block stored under the plug-in's name, as a list of bytes, or
+; #f when there is none.
+(define (wl-stored-block)
+  (let ((r (wl-try (lambda () (gimp-procedural-db-get-data "plug-in-wedgeline")))))
+    (if (eq? (car r) 'ok)
+        (vector->list (cadr (cadr r)))
+        #f)))

@@ -1,0 +1,106 @@
+// The settings record: defaults, the 64-byte stored form, what is refused.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "taper_values.h"
+
+namespace {
+
+TEST (Settings, Defaults)
+{
+  const TaperValues &d = taper_defaults;
+  EXPECT_EQ (d.width_start, 10.0);
+  EXPECT_EQ (d.width_end, 2.0);
+  EXPECT_EQ (d.exponent, 4.0);
+  EXPECT_EQ (d.tolerance, 0.5);
+  EXPECT_EQ (d.fill, 0);
+  EXPECT_EQ (d.cap, 0);
+  EXPECT_EQ (d.join, 0);
+  EXPECT_EQ (d.miter_limit, 10.0);
+  EXPECT_EQ (d.antialiased, 1);
+}
+
+template <typename T>
+T at (const uint8_t *block, int offset)
+{
+  T v;
+  std::memcpy (&v, block + offset, sizeof v);
+  return v;
+}
+
+TEST (Settings, StoredFormHasFixedOffsetsAndZeroPadding)
+{
+  const TaperValues v = { 1.5, -2.25, 3.0, 0.125, 7, -1, 5, 99.5, 2 };
+  uint8_t block[taper_values_stored_size];
+  std::memset (block, 0xAB, sizeof block);
+  taper_values_store (v, block);
+
+  EXPECT_EQ (at<double> (block, 0), 1.5);
+  EXPECT_EQ (at<double> (block, 8), -2.25);
+  EXPECT_EQ (at<double> (block, 16), 3.0);
+  EXPECT_EQ (at<double> (block, 24), 0.125);
+  EXPECT_EQ (at<int32_t> (block, 32), 7);
+  EXPECT_EQ (at<int32_t> (block, 36), -1);
+  EXPECT_EQ (at<int32_t> (block, 40), 5);
+  EXPECT_EQ (at<int32_t> (block, 44), 0);
+  EXPECT_EQ (at<double> (block, 48), 99.5);
+  EXPECT_EQ (at<int32_t> (block, 56), 2);
+  EXPECT_EQ (at<int32_t> (block, 60), 0);
+
+  const TaperValues back = taper_values_load (block);
+  EXPECT_EQ (std::memcmp (&back.width_start, &v.width_start, 4 * sizeof (double)), 0);
+  EXPECT_EQ (back.fill, 7);
+  EXPECT_EQ (back.cap, -1);
+  EXPECT_EQ (back.join, 5);
+  EXPECT_EQ (back.miter_limit, 99.5);
+  EXPECT_EQ (back.antialiased, 2);
+}
+
+struct ProblemCase
+{
+  const char *name;
+  TaperValues values;
+  const char *mentions;   // nullptr: accepted
+};
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN ();
+constexpr double kInf = std::numeric_limits<double>::infinity ();
+
+class Problems : public ::testing::TestWithParam<ProblemCase> {};
+
+TEST_P (Problems, RefusesOnlyWhatCannotBeStroked)
+{
+  const ProblemCase &c = GetParam ();
+  const char *problem = taper_values_problem (c.values);
+  if (c.mentions == nullptr)
+    EXPECT_EQ (problem, nullptr) << problem;
+  else
+    {
+      ASSERT_NE (problem, nullptr);
+      EXPECT_NE (std::strstr (problem, c.mentions), nullptr) << problem;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+  Values, Problems,
+  ::testing::Values (
+    ProblemCase { "Defaults", taper_defaults, nullptr },
+    ProblemCase { "NegativeAndZeroWidthsOddEnums", { -5, 0, 1, 0.5, 7, 9, -1, -2, 0 }, nullptr },
+    ProblemCase { "ZeroExponent", { 10, 2, 0, 0.5, 0, 0, 0, 10, 1 }, nullptr },
+    ProblemCase { "TinyTolerance", { 10, 2, 4, 1e-300, 0, 0, 0, 10, 1 }, nullptr },
+    ProblemCase { "ZeroTolerance", { 10, 2, 4, 0, 0, 0, 0, 10, 1 }, "\"tolerance\"" },
+    ProblemCase { "NegativeTolerance", { 10, 2, 4, -1, 0, 0, 0, 10, 1 }, "\"tolerance\"" },
+    ProblemCase { "NaNTolerance", { 10, 2, 4, kNaN, 0, 0, 0, 10, 1 }, "\"tolerance\"" },
+    ProblemCase { "InfiniteTolerance", { 10, 2, 4, kInf, 0, 0, 0, 10, 1 }, "\"tolerance\"" },
+    ProblemCase { "NaNStartWidth", { kNaN, 2, 4, 0.5, 0, 0, 0, 10, 1 }, "\"width_start\"" },
+    ProblemCase { "InfiniteEndWidth", { 10, -kInf, 4, 0.5, 0, 0, 0, 10, 1 }, "\"width_end\"" },
+    ProblemCase { "NegativeExponent", { 10, 2, -1, 0.5, 0, 0, 0, 10, 1 }, "\"exponent\"" },
+    ProblemCase { "NaNExponent", { 10, 2, kNaN, 0.5, 0, 0, 0, 10, 1 }, "\"exponent\"" },
+    ProblemCase { "NaNMiterLimit", { 10, 2, 4, 0.5, 0, 0, 0, kNaN, 1 }, "\"miter_limit\"" }),
+  [] (const ::testing::TestParamInfo<ProblemCase> &info) { return info.param.name; });
+
+} // namespace
