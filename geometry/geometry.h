@@ -31,13 +31,33 @@ struct ArcSegment
   double t_end;
 };
 
+// Deepest halving of one flattening. Every piece at this depth is taken as
+// flat and gives its start sample, so one segment or arc never gives more
+// than 2^20 (about a million) samples, whatever the tolerance or the input.
+//
+// Why 20: for a piece of parameter length h, the measures of the flatness
+// test (3 P1 - 2 P0 - P3 and its mirror) are h^2 B''/2 + h^3 B'''/6 per
+// coordinate. With control points within 1e6 in magnitude that is at most
+// 2e7 h^2, and the test passes once it is within 2 sqrt(2) x tolerance, so
+// a tolerance of 1e-4 needs h <= 3.8e-6: at most 19 halvings (18 at worst
+// over the extreme curves we tried). An arc of radius r is flat once its
+// chords are within 2 sqrt(r x tolerance): a half turn of radius 1e6 at 1e-4
+// takes 18 halvings too. 20 leaves two spare halvings (a factor 16 in size
+// over tolerance), and a million samples of 24 bytes still come back in a
+// few milliseconds. Deeper pieces are met only with a tolerance of 0 (for
+// arcs also below 0) or not a number, or with coordinates so large that the
+// flatness measure overflows.
+constexpr int flatten_depth_limit = 20;
+
 // Bezier flattening.
 int  sufficiently_flat_curve (const BezierSegment &seg);
 void subdivide_curve         (const BezierSegment &seg,
                               BezierSegment       &first,
                               BezierSegment       &second);
 // Appends one sample per flat piece (its start point), in ascending t; the
-// end point P3 is never appended.
+// end point P3 is never appended. A segment with a coordinate or parameter
+// that is not finite appends nothing; a piece whose halving overflows is
+// taken as flat. Only finite samples are appended.
 void flatten_curve           (BezierSegment             seg,
                               std::vector<CurveSample> &samples);
 
@@ -51,6 +71,9 @@ int  sufficiently_flat_arc   (const ArcSegment &arc);
 void subdivide_arc           (const ArcSegment &arc,
                               ArcSegment       &first,
                               ArcSegment       &second);
+// As flatten_curve, for an arc shorter than a half turn whose end lies on
+// the circle of its start. An exact half turn is halved through the point a
+// quarter turn from the start (from +x towards +y), so it stays finite.
 void flatten_arc             (ArcSegment                arc,
                               std::vector<CurveSample> &samples);
 
@@ -61,7 +84,8 @@ int  point_close_to_line     (double px, double py,
 void remove_points           (std::vector<double> &xs,
                               std::vector<double> &ys);
 
-// Taper offsets and intersection.
+// Taper offsets and intersection. vectors_intersect also refuses (returns 0,
+// writes nothing) when the intersection it finds is not a finite point.
 void   get_offsets           (double fraction, double dx, double dy,
                               double *off_x, double *off_y);
 int    vectors_intersect     (double a1x, double a1y, double a2x, double a2y,
