@@ -141,9 +141,12 @@
 
 (wl-test "out-of-range values are accepted"
   (lambda ()
+    ; The only pattern in a headless GIMP is plain white: start from black.
     (let* ((il (line-image)) (img (car il)) (layer (cadr il)))
+      (gimp-context-set-background '(0 0 0))
+      (gimp-drawable-fill layer FILL-BACKGROUND)
       (wl-stroke img layer 10 -4 1 0.5 7 9 5 -1 3)
-      (wl-check (not (equal? white (wl-pixel layer 30 50))) "stroked"))))
+      (wl-check-equal white (wl-pixel layer 30 50) "a fill of 7 paints the pattern"))))
 
 (wl-test "no active path"
   (lambda ()
