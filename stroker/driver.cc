@@ -3,6 +3,19 @@
 #include "stroke_core.h"
 #include "taper_values.h"
 
+// Undo. Every selection change inside the run's undo group would be
+// recorded with a copy of the whole selection mask, a few megabytes each on
+// a photo, and a path gives one change per centre-line vertex. So only what
+// the undo step needs is recorded:
+//
+//   recorded   save the user's selection to a channel
+//   frozen     build the stroke's selection, sharpen it, clip it
+//   recorded   fill it
+//   frozen     give the user's selection back
+//
+// Undo then removes the fill and the channel; the selection was the user's
+// before the run and is the user's after it, so nothing needs to be recorded
+// for it. Redo paints again.
 void
 drive_path (DriverHost &host, int32_t drawable, int32_t image, int32_t path)
 {
@@ -13,6 +26,8 @@ drive_path (DriverHost &host, int32_t drawable, int32_t image, int32_t path)
   const int32_t saved         = had_selection ? host.selection_save (image) : -1;
 
   const std::vector<int32_t> strokes = host.get_strokes (path);
+
+  host.undo_freeze (image);
   for (int32_t i = 0; i < num_strokes && i < (int32_t) strokes.size (); i++)
     host.stroke (image, path, strokes[i], i);
 
@@ -26,11 +41,16 @@ drive_path (DriverHost &host, int32_t drawable, int32_t image, int32_t path)
         host.selection_sharpen (image);
       if (had_selection)
         host.selection_intersect (saved);
-      host.edit_fill (drawable, tvals.fill != 0);
     }
+  host.undo_thaw (image);
 
+  if (stroked)
+    host.edit_fill (drawable, tvals.fill != 0);
+
+  host.undo_freeze (image);
   if (! had_selection)
     host.selection_none (image);
   else
     host.selection_load (saved);
+  host.undo_thaw (image);
 }

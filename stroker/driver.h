@@ -24,6 +24,8 @@ public:
   virtual void    edit_fill          (int32_t drawable, bool pattern) = 0;
   virtual void    selection_none     (int32_t image) = 0;
   virtual void    selection_load     (int32_t channel) = 0;
+  virtual void    undo_freeze        (int32_t image) = 0;
+  virtual void    undo_thaw          (int32_t image) = 0;
 };
 
 // Strokes every stroke of `path` into the selection of `image`, fills it on

@@ -64,6 +64,16 @@ public:
   {
     gimp_selection_load (channel);
   }
+
+  void undo_freeze (int32_t image) override
+  {
+    gimp_image_undo_freeze (image);
+  }
+
+  void undo_thaw (int32_t image) override
+  {
+    gimp_image_undo_thaw (image);
+  }
 };
 
 } // namespace

@@ -56,6 +56,8 @@ public:
   }
   void selection_none (int32_t image) override { calls.push_back ("none " + std::to_string (image)); }
   void selection_load (int32_t ch) override { calls.push_back ("load " + std::to_string (ch)); }
+  void undo_freeze (int32_t image) override { calls.push_back ("freeze " + std::to_string (image)); }
+  void undo_thaw (int32_t image) override { calls.push_back ("thaw " + std::to_string (image)); }
 };
 
 struct DriverCase
@@ -93,21 +95,27 @@ const std::string kInit = "progress_init Stroking path with taper...";
 INSTANTIATE_TEST_SUITE_P (
   Runs, DriverOrder,
   ::testing::Values (
+    // Only the saved channel and the fill are recorded for undo.
     DriverCase { "NoSelection", true, 1, 0, { 2, 1 },
-                 { kInit, "is_empty 3", "get_strokes 5", "stroke 3 5 100 0",
-                   "stroke 3 5 101 1", "fill 7 foreground", "none 3" } },
+                 { kInit, "is_empty 3", "get_strokes 5", "freeze 3", "stroke 3 5 100 0",
+                   "stroke 3 5 101 1", "thaw 3", "fill 7 foreground",
+                   "freeze 3", "none 3", "thaw 3" } },
     DriverCase { "SelectionSharpenPattern", false, 0, 7, { 1 },
-                 { kInit, "is_empty 3", "save 3", "get_strokes 5", "stroke 3 5 100 0",
-                   "sharpen 3", "intersect 42", "fill 7 pattern", "load 42" } },
+                 { kInit, "is_empty 3", "save 3", "get_strokes 5", "freeze 3",
+                   "stroke 3 5 100 0", "sharpen 3", "intersect 42", "thaw 3",
+                   "fill 7 pattern", "freeze 3", "load 42", "thaw 3" } },
     DriverCase { "SoftEdgesKeepTheSelectionSoft", false, 5, 1, { 1 },
-                 { kInit, "is_empty 3", "save 3", "get_strokes 5", "stroke 3 5 100 0",
-                   "intersect 42", "fill 7 pattern", "load 42" } },
+                 { kInit, "is_empty 3", "save 3", "get_strokes 5", "freeze 3",
+                   "stroke 3 5 100 0", "intersect 42", "thaw 3",
+                   "fill 7 pattern", "freeze 3", "load 42", "thaw 3" } },
     // Nothing reached the selection: no sharpening, clipping or fill.
     DriverCase { "NoPolygonWithSelection", false, 0, 0, { 0, 0 },
-                 { kInit, "is_empty 3", "save 3", "get_strokes 5", "stroke 3 5 100 0",
-                   "stroke 3 5 101 1", "load 42" } },
+                 { kInit, "is_empty 3", "save 3", "get_strokes 5", "freeze 3",
+                   "stroke 3 5 100 0", "stroke 3 5 101 1", "thaw 3",
+                   "freeze 3", "load 42", "thaw 3" } },
     DriverCase { "NoStrokes", true, 1, 0, {},
-                 { kInit, "is_empty 3", "get_strokes 5", "none 3" } }),
+                 { kInit, "is_empty 3", "get_strokes 5", "freeze 3", "thaw 3",
+                   "freeze 3", "none 3", "thaw 3" } }),
   [] (const ::testing::TestParamInfo<DriverCase> &info) { return info.param.name; });
 
 TEST (Driver, OnlyTheRunsFirstPolygonReplacesTheSelection)
@@ -138,6 +146,8 @@ TEST (Driver, ANegativeStrokeCountStrokesNothing)
     void edit_fill (int32_t, bool) override { ADD_FAILURE () << "filled"; }
     void selection_none (int32_t) override {}
     void selection_load (int32_t) override {}
+    void undo_freeze (int32_t) override {}
+    void undo_thaw (int32_t) override {}
   } host;
 
   drive_path (host, kDrawable, kImage, kPath);
