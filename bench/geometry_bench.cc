@@ -61,23 +61,31 @@ join_arcs (int count, double radius)
   return arcs;
 }
 
+// Flattens every piece once per iteration into an array that keeps its
+// capacity, as the stroker's arrays do, and counts the samples.
+template <typename Piece, void (*flatten) (Piece, std::vector<CurveSample> &)>
 void
-BM_FlattenCurve (benchmark::State &state)
+flatten_each (benchmark::State &state, const std::vector<Piece> &pieces)
 {
-  set_tolerance (state);
-  const std::vector<BezierSegment> segments = path_segments (256);
   std::vector<CurveSample> samples;
   std::size_t total = 0;
   for (auto _ : state)
-    for (const BezierSegment &seg : segments)
+    for (const Piece &piece : pieces)
       {
         samples.clear ();
-        flatten_curve (seg, samples);
+        flatten (piece, samples);
         benchmark::DoNotOptimize (samples.data ());
         total += samples.size ();
       }
   state.counters["samples"] = benchmark::Counter (double (total),
                                                   benchmark::Counter::kIsRate);
+}
+
+void
+BM_FlattenCurve (benchmark::State &state)
+{
+  set_tolerance (state);
+  flatten_each<BezierSegment, flatten_curve> (state, path_segments (256));
 }
 BENCHMARK (BM_FlattenCurve)->ArgName ("tolerance_x100")->Arg (50)->Arg (5);
 
@@ -85,19 +93,7 @@ void
 BM_FlattenArc (benchmark::State &state)
 {
   set_tolerance (state);
-  const std::vector<ArcSegment> arcs = join_arcs (256, double (state.range (1)));
-  std::vector<CurveSample> samples;
-  std::size_t total = 0;
-  for (auto _ : state)
-    for (const ArcSegment &arc : arcs)
-      {
-        samples.clear ();
-        flatten_arc (arc, samples);
-        benchmark::DoNotOptimize (samples.data ());
-        total += samples.size ();
-      }
-  state.counters["samples"] = benchmark::Counter (double (total),
-                                                  benchmark::Counter::kIsRate);
+  flatten_each<ArcSegment, flatten_arc> (state, join_arcs (256, double (state.range (1))));
 }
 BENCHMARK (BM_FlattenArc)->ArgNames ({ "tolerance_x100", "radius" })
   ->Args ({ 50, 5 })->Args ({ 50, 50 })->Args ({ 5, 50 });
@@ -123,6 +119,27 @@ BM_FlattenCurveAtDepthLimit (benchmark::State &state)
 }
 BENCHMARK (BM_FlattenCurveAtDepthLimit)->Unit (benchmark::kMillisecond);
 
+// Simplifies a fresh copy of the polyline per iteration; only
+// remove_points is timed.
+void
+simplify_copies (benchmark::State &state, const std::vector<double> &xs,
+                 const std::vector<double> &ys)
+{
+  std::vector<double> work_x, work_y;
+  for (auto _ : state)
+    {
+      state.PauseTiming ();
+      work_x = xs;
+      work_y = ys;
+      state.ResumeTiming ();
+      remove_points (work_x, work_y);
+      benchmark::DoNotOptimize (work_x.data ());
+    }
+  state.counters["vertices"] = benchmark::Counter (
+    double (xs.size ()) * double (state.iterations ()), benchmark::Counter::kIsRate);
+  state.counters["kept"] = double (work_x.size ()) / double (xs.size ());
+}
+
 // The centre line of a flattened path, as the stroker simplifies it.
 void
 BM_SimplifyCentreLine (benchmark::State &state)
@@ -140,19 +157,7 @@ BM_SimplifyCentreLine (benchmark::State &state)
           ys.push_back (s.y);
         }
     }
-  std::vector<double> work_x, work_y;
-  for (auto _ : state)
-    {
-      state.PauseTiming ();
-      work_x = xs;
-      work_y = ys;
-      state.ResumeTiming ();
-      remove_points (work_x, work_y);
-      benchmark::DoNotOptimize (work_x.data ());
-    }
-  state.counters["vertices"] = benchmark::Counter (
-    double (xs.size ()) * double (state.iterations ()), benchmark::Counter::kIsRate);
-  state.counters["kept"] = double (work_x.size ()) / double (xs.size ());
+  simplify_copies (state, xs, ys);
 }
 BENCHMARK (BM_SimplifyCentreLine)->ArgName ("tolerance_x100")->Arg (50)->Arg (5);
 
@@ -190,20 +195,8 @@ BM_RemovePoints (benchmark::State &state)
   tvals = taper_defaults;
   std::vector<double> xs, ys;
   traced_outline (std::size_t (state.range (0)), xs, ys);
-  std::vector<double> work_x, work_y;
-  for (auto _ : state)
-    {
-      state.PauseTiming ();
-      work_x = xs;
-      work_y = ys;
-      state.ResumeTiming ();
-      remove_points (work_x, work_y);
-      benchmark::DoNotOptimize (work_x.data ());
-    }
   state.SetComplexityN (state.range (0));
-  state.counters["vertices"] = benchmark::Counter (
-    double (xs.size ()) * double (state.iterations ()), benchmark::Counter::kIsRate);
-  state.counters["kept"] = double (work_x.size ()) / double (xs.size ());
+  simplify_copies (state, xs, ys);
 }
 BENCHMARK (BM_RemovePoints)->Arg (100000)->Arg (1000000)
   ->Unit (benchmark::kMillisecond)->Complexity (benchmark::oN);
