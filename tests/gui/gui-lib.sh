@@ -28,10 +28,14 @@
 # instance '(theme "System")').
 #
 # Every wait is bounded (GUI_TIMEOUT seconds, default 60), so a hang fails
-# the test instead of blocking it.
+# the test instead of blocking it; and after GUI_TOTAL_TIMEOUT seconds
+# (default 240) from gui_start the script is ended, cleaning up, before a
+# test runner's own time limit would kill it without.
 
 GUI_TIMEOUT=${GUI_TIMEOUT:-60}
+GUI_TOTAL_TIMEOUT=${GUI_TOTAL_TIMEOUT:-240}
 GUI_TMP=
+GUI_WATCHDOG_PID=
 GUI_PORT=
 GUI_XVFB_PID=
 GUI_GIMP_PID=
@@ -64,7 +68,9 @@ gui_start ()
 
   GUI_TMP=$(mktemp -d "${TMPDIR:-/tmp}/wedgeline-gui.XXXXXX")
   trap gui_stop EXIT
-  trap 'exit 1' INT TERM HUP
+  trap 'echo "FAIL: interrupted" >&2; exit 1' INT TERM HUP
+  perl -e 'sleep shift; kill "TERM", shift' "$GUI_TOTAL_TIMEOUT" $$ &
+  GUI_WATCHDOG_PID=$!
 
   # A private GIMP profile: only our plug-in and the two bundled ones the
   # tests need (the Script-Fu server and PNG export) are queried at start,
@@ -265,6 +271,10 @@ gui_stop ()
       gui_end_process "$pid"
     done
     GUI_GIMP_PID=
+  fi
+  if [[ -n $GUI_WATCHDOG_PID ]]; then
+    kill "$GUI_WATCHDOG_PID" 2> /dev/null
+    GUI_WATCHDOG_PID=
   fi
   if [[ -n $GUI_XVFB_PID ]]; then
     gui_end_process "$GUI_XVFB_PID"
