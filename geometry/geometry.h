@@ -43,8 +43,8 @@ struct ArcSegment
 // over the extreme curves we tried). An arc of radius r is flat once its
 // chords are within 2 sqrt(r x tolerance): a half turn of radius 1e6 at 1e-4
 // takes 18 halvings too. 20 leaves two spare halvings (a factor 16 in size
-// over tolerance), and a million samples of 24 bytes still come back in a
-// few milliseconds. Deeper pieces are met only with a tolerance of 0 (for
+// over tolerance), and a million samples of 24 bytes still come back in
+// under a tenth of a second. Deeper pieces are met only with a tolerance of 0 (for
 // arcs also below 0) or not a number, or with coordinates so large that the
 // flatness measure overflows.
 constexpr int flatten_depth_limit = 20;
