@@ -17,7 +17,7 @@ sufficiently_flat_arc (const ArcSegment &arc)
   // rounding can make the root's argument negative: the sagitta is then not
   // a number, the test fails and the piece is halved.
   const double s = r - std::sqrt (r * r - c2 * 0.25);
-  return tvals.tolerance * 0.5 >= s;
+  return flattening_tolerance (tvals.tolerance) * 0.5 >= s;
 }
 
 void

@@ -20,7 +20,8 @@ sufficiently_flat_curve (const BezierSegment &seg)
   const double vy = 3.0 * seg.y2 - 2.0 * seg.y3 - seg.y0;
   const double ax = std::max (ux * ux, vx * vx);
   const double ay = std::max (uy * uy, vy * vy);
-  return ax + ay <= 16.0 * tvals.tolerance * tvals.tolerance;
+  const double tolerance = flattening_tolerance (tvals.tolerance);
+  return ax + ay <= 16.0 * tolerance * tolerance;
 }
 
 void

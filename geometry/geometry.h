@@ -44,10 +44,25 @@ struct ArcSegment
 // chords are within 2 sqrt(r x tolerance): a half turn of radius 1e6 at 1e-4
 // takes 18 halvings too. 20 leaves two spare halvings (a factor 16 in size
 // over tolerance), and a million samples of 24 bytes still come back in
-// under a tenth of a second. Deeper pieces are met only with a tolerance of 0 (for
-// arcs also below 0) or not a number, or with coordinates so large that the
-// flatness measure overflows.
+// under a tenth of a second. The limit is reached only with coordinates so
+// large that the flatness measure overflows, or with an arc whose end is off
+// its circle (tolerances below the smallest one are raised to it, below).
 constexpr int flatten_depth_limit = 20;
+
+// The finest tolerance the flattenings work to. A smaller one (a script may
+// pass 1e-300) is taken as this: finer pieces could not be seen, and near 0
+// every piece would run to the depth limit and a curve would become a
+// million polygons. From this tolerance up the flattenings are exact.
+constexpr double smallest_flattening_tolerance = 1e-4;
+
+// The tolerance the flatness tests use: tvals.tolerance, or the smallest
+// one when it is below that or not a number.
+inline double
+flattening_tolerance (double tolerance)
+{
+  return tolerance >= smallest_flattening_tolerance ? tolerance
+                                                    : smallest_flattening_tolerance;
+}
 
 // Bezier flattening.
 int  sufficiently_flat_curve (const BezierSegment &seg);

@@ -437,6 +437,25 @@ INSTANTIATE_TEST_SUITE_P (
     GuardCase { "ArcEndOffCircle", true, no_curve, arc (0, 0, 5, 0, 0, 0), 0.5, false }),
   CaseName ());
 
+// Below the smallest tolerance (0, negative, not a number, 1e-300) the
+// flattenings work to the smallest one: as many samples as at 1e-4, not a
+// million pieces at the depth limit.
+TEST_F (GeometryTest, TinyTolerancesFlattenAtTheSmallestOne)
+{
+  tvals.tolerance = smallest_flattening_tolerance;
+  const std::vector<CurveSample> curve_ref = flattened (arch);
+  const std::vector<CurveSample> arc_ref = flattened (quarter);
+  ASSERT_LT (curve_ref.size (), 4096u);
+  ASSERT_LT (arc_ref.size (), 4096u);
+
+  for (double tolerance : { 0.0, -1.0, nan_value, 1e-300, 0.99e-4 })
+    {
+      tvals.tolerance = tolerance;
+      EXPECT_EQ (flattened (arch).size (), curve_ref.size ()) << tolerance;
+      EXPECT_EQ (flattened (quarter).size (), arc_ref.size ()) << tolerance;
+    }
+}
+
 // The guards change nothing where the flattening ends by itself: coordinates
 // up to 1e6 at a tolerance of 1e-4 need the deepest halvings, and the result
 // is the same as that of a halving without any limit.
