@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "geometry.h"
+#include "sample_order.h"
 #include "stroke_core.h"
 #include "taper_values.h"
 
@@ -37,7 +38,7 @@ append_segment (const BezierSegment         &segment,
 {
   samples.clear ();
   flatten_curve (segment, samples);
-  sort_samples (samples);
+  sort_in_t_order (samples);
   for (const CurveSample &s : samples)
     {
       line.xs.push_back (s.x);
@@ -91,11 +92,11 @@ flatten_centre_line (const double *points,
 }
 
 double
-segment_length (const CentreLine &line, std::size_t k)
+squared_segment_length (const CentreLine &line, std::size_t k)
 {
   const double dx = line.xs[k] - line.xs[k - 1];
   const double dy = line.ys[k] - line.ys[k - 1];
-  return std::sqrt (dx * dx + dy * dy);
+  return dx * dx + dy * dy;
 }
 
 // A vertex whose segment from its predecessor has length 0 gives that
@@ -116,7 +117,7 @@ drop_repeated_vertices (CentreLine &line)
     {
       line.xs[kept] = line.xs[k];
       line.ys[kept] = line.ys[k];
-      if (segment_length (line, kept) > 0.0)
+      if (squared_segment_length (line, kept) > 0.0)
         kept++;
     }
   line.xs.resize (kept);
@@ -164,7 +165,7 @@ measure_arc_length (CentreLine &line)
   line.arclen[0] = 0.0;
   for (std::size_t k = 1; k < n; k++)
     {
-      total += segment_length (line, k);
+      total += std::sqrt (squared_segment_length (line, k));
       line.arclen[k] = total;
     }
   for (double &a : line.arclen)
@@ -190,9 +191,12 @@ build_centre_line (const double *points,
   if (points == nullptr || whole < 2 * doubles_per_anchor)
     return false;
 
-  // A coordinate that is not a number would give the flattening no flat
-  // piece to stop at; the stroke draws nothing.
-  if (! all_finite (points, whole))
+  // A coordinate that is not a finite number, or a tolerance that is not a
+  // finite number above 0 (the run entry refuses it; the core may still get
+  // it), would give the flattening no flat piece to stop at before its depth
+  // limit, a million samples a segment. The stroke draws nothing.
+  if (! all_finite (points, whole)
+      || ! std::isfinite (tvals.tolerance) || ! (tvals.tolerance > 0.0))
     return false;
 
   flatten_centre_line (points, whole, closed, line);

@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "geometry.h"
+#include "sample_order.h"
 #include "taper_values.h"
 
 int32_t START       = 0;
@@ -38,13 +39,30 @@ Vec operator* (double k, Vec a) { return { k * a.x, k * a.y }; }
 double dot  (Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
 double norm (Vec a)        { return std::sqrt (dot (a, a)); }
 
+// The taper law's half width at `fraction`. get_offsets gives it as the
+// offset along the normal of the direction (0, 1), which is (-1, 0).
+double
+half_width (double fraction)
+{
+  double x, y;
+  get_offsets (fraction, 0.0, 1.0, &x, &y);
+  return -x;
+}
+
+// The unit normal of d, turned a quarter from +x towards +y as get_offsets
+// turns it.
+Vec
+unit_normal (Vec d)
+{
+  const double len = norm (d);
+  return { -d.y / len, d.x / len };
+}
+
 // Half the tapered width at `fraction`, along the normal of direction d.
 Vec
 offset_at (double fraction, Vec d)
 {
-  Vec off;
-  get_offsets (fraction, d.x, d.y, &off.x, &off.y);
-  return off;
+  return half_width (fraction) * unit_normal (d);
 }
 
 // An arc's flattening halves it until every piece lies within half the
@@ -102,7 +120,7 @@ public:
     if (arc_can_be_flattened (arc))
       {
         flatten_arc (arc, arc_samples_);
-        sort_samples (arc_samples_);
+        sort_in_t_order (arc_samples_);
       }
     else
       arc_samples_.push_back ({ arc.start_x, arc.start_y, arc.t_start });
@@ -195,12 +213,13 @@ vertex_loop (const CentreLine &line,
   const std::size_t n = line.xs.size ();
   const std::vector<double> &arclen = line.arclen;
 
-  // Across the incoming segment, as get_offsets gives them. From the second
-  // vertex on they are the previous vertex's outgoing offsets: the same
-  // fractions along the same direction.
-  const Vec first = vertex (line, 1) - vertex (line, 0);
-  SegmentOffsets next_in = { offset_at (arclen[0], first),
-                             offset_at (arclen[1], first) };
+  // The offsets are the half width at a vertex along the normal of a
+  // segment. Each half width and each normal is worked out once and carried
+  // on: the outgoing segment of one vertex is the incoming one of the next,
+  // and its far vertex the next one's.
+  double h_prev = half_width (arclen[0]);
+  double h_at   = half_width (arclen[1]);
+  Vec    n_in   = unit_normal (vertex (line, 1) - vertex (line, 0));
 
   for (std::size_t i = 1; i <= n - 2; i++)
     {
@@ -210,10 +229,13 @@ vertex_loop (const CentreLine &line,
       const Vec d_in  = at - prev;
       const Vec d_out = next - at;
 
-      SegmentOffsets in      = next_in;
-      SegmentOffsets outward = { offset_at (arclen[i], d_out),
-                                 offset_at (arclen[i + 1], d_out) };
-      next_in = outward;
+      const double h_next = half_width (arclen[i + 1]);
+      const Vec    n_out  = unit_normal (d_out);
+      SegmentOffsets in      = { h_prev * n_in, h_at * n_in };
+      SegmentOffsets outward = { h_at * n_out, h_next * n_out };
+      h_prev = h_at;
+      h_at   = h_next;
+      n_in   = n_out;
 
       // Turn every offset to the outer side of the turn at `at`: a positive
       // cross product means the line bends towards the side get_offsets
@@ -324,9 +346,16 @@ stroke_core (const double *points,
              StrokeSink   &sink)
 {
   CentreLine line;
-  if (! build_centre_line (points, num_points, closed, line))
-    return;
+  if (build_centre_line (points, num_points, closed, line))
+    stroke_centre_line (line, stroke_index, stroke_count, sink);
+}
 
+void
+stroke_centre_line (const CentreLine &line,
+                    int               stroke_index,
+                    int               stroke_count,
+                    StrokeSink       &sink)
+{
   StrokeOut out (sink);
   if (line.xs.size () >= 3)
     vertex_loop (line, stroke_index, stroke_count, out);

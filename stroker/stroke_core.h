@@ -46,9 +46,20 @@ struct CentreLine
 // line, simplifies it, drops repeated vertices, moves the ends out for square
 // caps and measures the arc length. Returns false, with `line` in no defined
 // state, when the stroke has nothing to draw: fewer than two whole anchors, a
-// control point or vertex that is not a finite number, or a length of 0.
+// control point or vertex that is not a finite number, a tolerance that is
+// not a finite number above 0, or a length of 0.
 // Otherwise `line` has at least two vertices and no segment of length 0.
 bool build_centre_line (const double *points,
                         int           num_points,
                         bool          closed,
                         CentreLine   &line);
+
+// The polygon stages on a centre line as build_centre_line leaves it (two
+// or more vertices, no segment of length 0): per inner vertex the incoming
+// segment's quadrilateral with its join and a progress value, the last
+// segment's quadrilateral (or the only one of a two-vertex line), then the
+// round caps.
+void stroke_centre_line (const CentreLine &line,
+                         int               stroke_index,
+                         int               stroke_count,
+                         StrokeSink       &sink);

@@ -1,0 +1,408 @@
+// Properties of the stroked outline over joins and caps, and strokes and
+// settings that no construction is defined for: they must give only finite
+// coordinates, and the stroke must finish.
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "stroker_support.h"
+
+namespace {
+
+struct Vec
+{
+  double x;
+  double y;
+};
+
+Vec operator+ (Vec a, Vec b) { return { a.x + b.x, a.y + b.y }; }
+Vec operator* (double k, Vec a) { return { k * a.x, k * a.y }; }
+
+Vec
+unit (Point from, Point to)
+{
+  const double dx = to.x - from.x, dy = to.y - from.y;
+  const double len = std::sqrt (dx * dx + dy * dy);
+  return { dx / len, dy / len };
+}
+
+// Even-odd rule on one polygon; the outline is the union of all of them.
+bool
+inside (const std::vector<double> &c, Vec p)
+{
+  bool in = false;
+  const std::size_t n = c.size () / 2;
+  for (std::size_t i = 0, j = n - 1; i < n; j = i++)
+    {
+      const double xi = c[2 * i], yi = c[2 * i + 1];
+      const double xj = c[2 * j], yj = c[2 * j + 1];
+      if ((yi > p.y) != (yj > p.y)
+          && p.x < (xj - xi) * (p.y - yi) / (yj - yi) + xi)
+        in = ! in;
+    }
+  return in;
+}
+
+bool
+covered (const RecordingSink &sink, Vec p)
+{
+  for (const Emitted &e : sink.polygons)
+    if (inside (e.coords, p))
+      return true;
+  return false;
+}
+
+// How far the outline runs past an end vertex along the stroke.
+double
+cap_reach (int32_t cap, double width)
+{
+  const double h = width * 0.5;
+  switch (cap)
+    {
+    case 1:  return std::sqrt (h * h + 4.0) - 2.0;
+    case 2:  return h;
+    default: return 0.0;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The outline over every join and cap.
+
+struct Shape
+{
+  const char        *name;
+  std::vector<Point> anchors;
+};
+
+const Shape shapes[] = {
+  { "straight", { { 0, 0 }, { 100, 0 } } },
+  { "corner", { { 0, 0 }, { 60, 0 }, { 60, 60 } } },
+};
+
+struct Widths
+{
+  double start;
+  double end;
+};
+
+const Widths widths[] = { { 10, 2 }, { 3, 12 } };
+
+using OutlineParam = std::tuple<Shape, Widths, int32_t /*join*/, int32_t /*cap*/>;
+class Outline : public StrokerTestP<OutlineParam>
+{
+protected:
+  void SetUp () override
+  {
+    StrokerTest::SetUp ();
+    const auto &[shape, w, join, cap] = GetParam ();
+    tvals = settings (w.start, w.end, cap, join);
+    std::vector<double> points;
+    for (Point p : shape.anchors)
+      for (int k = 0; k < 3; k++)
+        points.insert (points.end (), { p.x, p.y });
+    sink_ = stroke_alone (points);
+  }
+
+  // Probes the outline at one end: `end` is the end anchor, `outward` the
+  // unit direction out of the stroke there.
+  void expect_end (Point end, Vec outward, double width) const
+  {
+    constexpr double eps = 0.05, delta = 0.01;
+    const int32_t cap    = tvals.cap;
+    const Vec     e      = { end.x, end.y };
+    const Vec     normal = { -outward.y, outward.x };
+
+    // Across, just inside the tip: the full width of the setting.
+    const double tip  = cap == 2 ? width * 0.5 : 0.0;
+    const Vec    base = e + (tip - delta) * outward;
+    for (double side : { 1.0, -1.0 })
+      {
+        EXPECT_TRUE (covered (sink_, base + (side * (width * 0.5 - eps)) * normal));
+        EXPECT_FALSE (covered (sink_, base + (side * (width * 0.5 + eps)) * normal));
+      }
+
+    // Along: a flattened round cap may fall short of its arc by half the
+    // tolerance.
+    const double reach = cap_reach (cap, width);
+    const double short_by = cap == 1 ? tvals.tolerance * 0.5 : 0.0;
+    EXPECT_TRUE (covered (sink_, e + (std::max (reach - short_by, 0.0) - delta) * outward));
+    EXPECT_FALSE (covered (sink_, e + (reach + delta) * outward));
+  }
+
+  RecordingSink sink_;
+};
+
+TEST_P (Outline, HasTheSettingsWidthAtEachEnd)
+{
+  const auto &[shape, w, join, cap] = GetParam ();
+  const std::vector<Point> &a = shape.anchors;
+  expect_end (a.front (), unit (a[1], a[0]), w.start);
+  expect_end (a.back (), unit (a[a.size () - 2], a.back ()), w.end);
+}
+
+TEST_P (Outline, CoversTheCentreLine)
+{
+  const std::vector<Point> &a = std::get<0> (GetParam ()).anchors;
+  for (std::size_t k = 1; k < a.size (); k++)
+    {
+      const Vec from = { a[k - 1].x, a[k - 1].y };
+      const Vec d    = unit (a[k - 1], a[k]);
+      const double len = std::hypot (a[k].x - a[k - 1].x, a[k].y - a[k - 1].y);
+      for (double s = 0.25; s < len; s += 0.5)
+        EXPECT_TRUE (covered (sink_, from + s * d)) << "segment " << k << " at " << s;
+    }
+}
+
+// The straight stroke's bounds are its centre line outset by half the wider
+// width across, and by each cap's reach along.
+TEST_P (Outline, StraightStrokeBoundsAreTheCentreLineOutset)
+{
+  const auto &[shape, w, join, cap] = GetParam ();
+  if (shape.anchors.size () != 2)
+    GTEST_SKIP () << "bounds are worked out for the straight stroke only";
+
+  double min_x = INFINITY, max_x = -INFINITY, min_y = INFINITY, max_y = -INFINITY;
+  for (const Emitted &e : sink_.polygons)
+    for (std::size_t k = 0; k < e.coords.size (); k += 2)
+      {
+        min_x = std::min (min_x, e.coords[k]);
+        max_x = std::max (max_x, e.coords[k]);
+        min_y = std::min (min_y, e.coords[k + 1]);
+        max_y = std::max (max_y, e.coords[k + 1]);
+      }
+
+  const double half = std::max (w.start, w.end) * 0.5;
+  EXPECT_NEAR (min_y, -half, 1e-9);
+  EXPECT_NEAR (max_y, half, 1e-9);
+
+  const double short_by = cap == 1 ? tvals.tolerance * 0.5 : 0.0;
+  const double start_reach = cap_reach (cap, w.start);
+  const double end_reach   = cap_reach (cap, w.end);
+  EXPECT_LE (min_x, -start_reach + short_by + 1e-9);
+  EXPECT_GE (min_x, -start_reach - 1e-9);
+  EXPECT_GE (max_x, 100 + end_reach - short_by - 1e-9);
+  EXPECT_LE (max_x, 100 + end_reach + 1e-9);
+}
+
+std::string
+outline_name (const OutlineParam &p)
+{
+  const auto &[shape, w, join, cap] = p;
+  return std::string (shape.name) + "_" + std::to_string ((int) w.start) + "_to_"
+         + std::to_string ((int) w.end) + "_join" + std::to_string (join)
+         + "_cap" + std::to_string (cap);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+  JoinsAndCaps, Outline,
+  testing::Combine (testing::ValuesIn (shapes), testing::ValuesIn (widths),
+                    testing::Values (0, 1, 2), testing::Values (0, 1, 2)),
+  [] (const auto &info) { return outline_name (info.param); });
+
+// ---------------------------------------------------------------------------
+// Strokes that should draw exactly what a cleaner stroke draws, or nothing.
+
+using Degenerate = StrokerTest;
+
+std::vector<double>
+coords_of (const RecordingSink &sink)
+{
+  std::vector<double> all;
+  for (const Emitted &e : sink.polygons)
+    {
+      all.insert (all.end (), e.coords.begin (), e.coords.end ());
+      all.push_back (NAN);   // keeps polygon boundaries in the comparison
+    }
+  return all;
+}
+
+TEST_F (Degenerate, RepeatedAnchorsAndPartialAnchorsDrawTheCleanStroke)
+{
+  const std::vector<double> clean = anchors_at ({ { 0, 0 }, { 40, 0 }, { 40, 30 } });
+  const std::vector<double> variants[] = {
+    anchors_at ({ { 0, 0 }, { 0, 0 }, { 40, 0 }, { 40, 30 } }),
+    anchors_at ({ { 0, 0 }, { 40, 0 }, { 40, 0 }, { 40, 0 }, { 40, 30 } }),
+    anchors_at ({ { 0, 0 }, { 40, 0 }, { 40, 30 }, { 40, 30 } }),
+    [&] { auto p = clean; p.insert (p.end (), { 7, 7, 7, 7, 7 }); return p; } (),
+  };
+  for (int32_t cap : { 0, 1, 2 })
+    for (int32_t join : { 0, 1, 2 })
+      {
+        tvals = settings (10, 2, cap, join);
+        const RecordingSink want = stroke_alone (clean);
+        ASSERT_FALSE (want.polygons.empty ());
+        for (const auto &points : variants)
+          {
+            const RecordingSink got = stroke_alone (points);
+            const std::vector<double> a = coords_of (got), b = coords_of (want);
+            ASSERT_EQ (a.size (), b.size ()) << "cap " << cap << " join " << join;
+            for (std::size_t k = 0; k < a.size (); k++)
+              {
+                if (std::isnan (b[k]))
+                  continue;
+                EXPECT_EQ (a[k], b[k]) << "cap " << cap << " join " << join << " at " << k;
+              }
+            EXPECT_EQ (got.progress_values, want.progress_values);
+          }
+      }
+}
+
+TEST_F (Degenerate, StrokesWithoutLengthDrawNothing)
+{
+  struct Case
+  {
+    const char         *name;
+    std::vector<double> points;
+    bool                closed;
+  };
+  const Case cases[] = {
+    { "no_points", {}, false },
+    { "one_anchor", anchors_at ({ { 3, 4 } }), false },
+    { "eleven_doubles", std::vector<double> (11, 1.0), false },
+    { "all_on_one_spot", anchors_at ({ { 3, 4 }, { 3, 4 }, { 3, 4 } }), false },
+    { "closed_on_one_spot", anchors_at ({ { 3, 4 }, { 3, 4 } }), true },
+    { "closed_two_anchors", anchors_at ({ { 0, 0 }, { 100, 0 } }), true },
+    // Out and back along one line: the simplification collapses it.
+    { "exact_hairpin", anchors_at ({ { 0, 0 }, { 50, 0 }, { 0, 0 } }), false },
+  };
+  for (int32_t cap : { 0, 1, 2 })
+    for (const Case &c : cases)
+      {
+        tvals.cap = cap;
+        const RecordingSink sink = stroke_alone (c.points, c.closed);
+        EXPECT_TRUE (sink.polygons.empty ()) << c.name << " cap " << cap;
+        EXPECT_TRUE (sink.progress_values.empty ()) << c.name << " cap " << cap;
+        EXPECT_EQ (START, 1) << c.name;
+      }
+}
+
+// ---------------------------------------------------------------------------
+// Any path with any settings: only finite coordinates, and the run ends.
+
+// A long path of cubic waves with real handles.
+std::vector<double>
+wavy_path (int anchors, double step, double amplitude)
+{
+  std::vector<double> points;
+  for (int k = 0; k < anchors; k++)
+    {
+      const double x = k * step;
+      const double y = (k % 2 == 0 ? 1.0 : -1.0) * amplitude;
+      points.insert (points.end (), { x - step * 0.4, y, x, y, x + step * 0.4, y });
+    }
+  return points;
+}
+
+struct HostilePath
+{
+  const char         *name;
+  std::vector<double> points;
+  bool                closed;
+};
+
+const HostilePath hostile_paths[] = {
+  { "corner", anchors_at ({ { 0, 0 }, { 10, 0 }, { 10, 10 } }), false },
+  { "closed_two_anchors", anchors_at ({ { 0, 0 }, { 100, 0 } }), true },
+  { "near_hairpin", anchors_at ({ { 0, 0 }, { 50, 0 }, { 0, 0.3 } }), false },
+  { "short_segments", anchors_at ({ { 0, 0 }, { 1e-200, 0 }, { 2e-200, 1e-200 }, { 10, 0 } }), false },
+  { "wavy", wavy_path (40, 25, 20), false },
+  { "wavy_closed", wavy_path (12, 25, 20), true },
+  { "not_a_number", anchors_at ({ { 0, 0 }, { NAN, 5 }, { 10, 10 } }), false },
+  { "infinite", anchors_at ({ { 0, 0 }, { INFINITY, 5 }, { 10, 10 } }), false },
+  { "partial_anchor", [] { auto p = anchors_at ({ { 0, 0 }, { 9, 9 } }); p.push_back (1); return p; } (), false },
+};
+
+struct HostileSetting
+{
+  const char                          *name;
+  std::function<void (TaperValues &)>  apply;
+};
+
+const HostileSetting hostile_settings[] = {
+  { "defaults", [] (TaperValues &) {} },
+  { "fine_tolerance", [] (TaperValues &v) { v.tolerance = 0.05; } },
+  { "zero_tolerance", [] (TaperValues &v) { v.tolerance = 0.0; } },
+  { "negative_tolerance", [] (TaperValues &v) { v.tolerance = -1.0; } },
+  { "nan_tolerance", [] (TaperValues &v) { v.tolerance = NAN; } },
+  { "infinite_tolerance", [] (TaperValues &v) { v.tolerance = INFINITY; } },
+  { "zero_widths", [] (TaperValues &v) { v.width_start = v.width_end = 0.0; } },
+  { "negative_widths", [] (TaperValues &v) { v.width_start = -20.0; v.width_end = -3.0; } },
+  { "huge_width", [] (TaperValues &v) { v.width_start = 1e300; } },
+  { "infinite_width", [] (TaperValues &v) { v.width_end = INFINITY; } },
+  { "nan_width", [] (TaperValues &v) { v.width_start = NAN; } },
+  { "negative_exponent", [] (TaperValues &v) { v.exponent = -2.0; } },
+  { "nan_exponent", [] (TaperValues &v) { v.exponent = NAN; } },
+  { "huge_exponent", [] (TaperValues &v) { v.exponent = 1e300; } },
+  { "infinite_miter_limit", [] (TaperValues &v) { v.miter_limit = INFINITY; } },
+  { "nan_miter_limit", [] (TaperValues &v) { v.miter_limit = NAN; } },
+  { "negative_miter_limit", [] (TaperValues &v) { v.miter_limit = -3.0; } },
+};
+
+using HostileParam = std::tuple<HostilePath, HostileSetting>;
+class Hostile : public StrokerTestP<HostileParam> {};
+
+TEST_P (Hostile, GivesOnlyFiniteCoordinatesAndEnds)
+{
+  const auto &[path, setting] = GetParam ();
+  for (int32_t cap : { 0, 1, 2 })
+    for (int32_t join : { 0, 1, 2, 7 })
+      {
+        tvals      = taper_defaults;
+        tvals.cap  = cap;
+        tvals.join = join;
+        setting.apply (tvals);
+        RecordingSink sink;
+        START = 1;
+        stroke_core (path.points.data (), (int) path.points.size (), path.closed,
+                     1, 3, sink);
+        for (const Emitted &e : sink.polygons)
+          {
+            ASSERT_GE (e.coords.size (), 6u);
+            ASSERT_EQ (e.coords.size () % 2, 0u);
+            for (double c : e.coords)
+              ASSERT_TRUE (std::isfinite (c)) << "cap " << cap << " join " << join;
+          }
+        for (double f : sink.progress_values)
+          {
+            EXPECT_GT (f, 1.0 / 3);
+            EXPECT_LE (f, 2.0 / 3);
+          }
+      }
+}
+
+// Every piece is flattened to the geometry's depth limit, a million
+// vertices a segment: a tolerance far below a pixel, or a path whose
+// flatness measure overflows. The stroke still gets through them, once
+// each here since they take a while.
+TEST_F (Degenerate, HeavyStrokesFinishWithFiniteCoordinates)
+{
+  const std::vector<double> corner = anchors_at ({ { 0, 0 }, { 10, 0 }, { 10, 10 } });
+  const std::vector<double> far_out =
+    anchors_at ({ { -1e300, 0 }, { 1e300, 1e300 }, { 1e300, -1e300 } });
+
+  tvals = settings (10, 2, 1, 1);
+  tvals.tolerance = 1e-300;
+  const RecordingSink fine = stroke_alone (corner);
+  EXPECT_FALSE (fine.polygons.empty ());
+
+  tvals = settings (10, 2, 1, 1);
+  const RecordingSink far = stroke_alone (far_out);
+
+  for (const RecordingSink *sink : { &fine, &far })
+    for (const Emitted &e : sink->polygons)
+      for (double c : e.coords)
+        ASSERT_TRUE (std::isfinite (c));
+}
+
+INSTANTIATE_TEST_SUITE_P (
+  PathsAndSettings, Hostile,
+  testing::Combine (testing::ValuesIn (hostile_paths), testing::ValuesIn (hostile_settings)),
+  [] (const auto &info) {
+    return std::string (std::get<0> (info.param).name) + "_"
+           + std::get<1> (info.param).name;
+  });
+
+} // namespace

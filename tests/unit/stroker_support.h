@@ -1,0 +1,103 @@
+// Shared by the stroker tests: a sink that records what the core hands
+// over, control points for anchors, and a fixture that owns the globals.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
+
+#include "stroke_core.h"
+#include "taper_values.h"
+
+struct Point
+{
+  double x;
+  double y;
+};
+
+struct Emitted
+{
+  std::vector<double> coords;
+  bool                replaces;   // the emission rule's answer
+};
+
+// Records every polygon with the emission rule's answer for it, as the
+// host-facing sink does, and every progress value.
+class RecordingSink final : public StrokeSink
+{
+public:
+  std::vector<Emitted> polygons;
+  std::vector<double>  progress_values;
+
+  void polygon (const double *coords, int count) override
+  {
+    polygons.push_back ({ std::vector<double> (coords, coords + count),
+                          take_start () });
+  }
+  void progress (double fraction) override
+  {
+    progress_values.push_back (fraction);
+  }
+};
+
+// Control points of anchors whose handles lie on them: six doubles each.
+inline std::vector<double>
+anchors_at (std::initializer_list<Point> anchors)
+{
+  std::vector<double> points;
+  for (Point p : anchors)
+    for (int k = 0; k < 3; k++)
+      {
+        points.push_back (p.x);
+        points.push_back (p.y);
+      }
+  return points;
+}
+
+inline TaperValues
+settings (double width_start, double width_end, int32_t cap, int32_t join,
+          double miter_limit = 10.0)
+{
+  TaperValues v   = taper_defaults;
+  v.width_start   = width_start;
+  v.width_end     = width_end;
+  v.cap           = cap;
+  v.join          = join;
+  v.miter_limit   = miter_limit;
+  return v;
+}
+
+// Strokes one stroke as the first and only stroke of a run.
+inline RecordingSink
+stroke_alone (const std::vector<double> &points, bool closed = false)
+{
+  RecordingSink sink;
+  START       = 1;
+  num_strokes = 1;
+  stroke_core (points.data (), static_cast<int> (points.size ()), closed,
+               0, 1, sink);
+  return sink;
+}
+
+// Every test starts from the defaults and leaves the globals as it found them.
+class StrokerTest : public testing::Test
+{
+protected:
+  void SetUp () override
+  {
+    saved_ = tvals;
+    tvals  = taper_defaults;
+    START  = 0;
+  }
+  void TearDown () override { tvals = saved_; START = 0; }
+
+private:
+  TaperValues saved_ {};
+};
+
+template <typename Param>
+class StrokerTestP : public StrokerTest,
+                     public testing::WithParamInterface<Param>
+{
+};

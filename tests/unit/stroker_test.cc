@@ -1,0 +1,290 @@
+// The stroke routine's core: the centre line with its arc length, the
+// polygons of joins and caps in the order the host gets them, the emission
+// rule and the progress values.
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "stroker_support.h"
+
+namespace {
+
+using Polygon = std::vector<Point>;
+
+void
+expect_polygons (const std::vector<Emitted> &got,
+                 const std::vector<Polygon> &want)
+{
+  ASSERT_EQ (got.size (), want.size ());
+  for (std::size_t p = 0; p < want.size (); p++)
+    {
+      ASSERT_EQ (got[p].coords.size (), 2 * want[p].size ()) << "polygon " << p;
+      for (std::size_t k = 0; k < want[p].size (); k++)
+        {
+          EXPECT_NEAR (got[p].coords[2 * k], want[p][k].x, 1e-6)
+            << "polygon " << p << " point " << k;
+          EXPECT_NEAR (got[p].coords[2 * k + 1], want[p][k].y, 1e-6)
+            << "polygon " << p << " point " << k;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Exact polygons of whole strokes, from control points.
+
+struct StrokeCase
+{
+  const char          *name;
+  TaperValues          values;
+  std::vector<double>  points;
+  std::vector<Polygon> want;
+};
+
+const std::vector<double> corner   = anchors_at ({ { 0, 0 }, { 10, 0 }, { 10, 10 } });
+const std::vector<double> straight = anchors_at ({ { 0, 0 }, { 100, 0 } });
+
+// The corner turns towards +y, so its outer side is -y.
+const Polygon corner_tip   = { { 0, -5 }, { 15, -5 }, { 15, 0 }, { 10, 0 }, { 10, 5 }, { 0, 5 } };
+const Polygon corner_bevel = { { 0, -5 }, { 10, -5 }, { 15, 0 }, { 10, 0 }, { 10, 5 }, { 0, 5 } };
+const Polygon corner_last  = { { 15, 0 }, { 15, 10 }, { 5, 10 }, { 5, 0 } };
+const Polygon straight_quad = { { 0, 5 }, { 100, 1 }, { 100, -1 }, { 0, -5 } };
+
+const StrokeCase stroke_cases[] = {
+  { "miter_limit_10", settings (10, 10, 0, 0, 10.0), corner, { corner_tip, corner_last } },
+  // L = 1.5^2 * 25 = 56.25 >= D = 50 keeps the tip; 1.4^2 * 25 = 49 does not.
+  { "miter_limit_1_5", settings (10, 10, 0, 0, 1.5), corner, { corner_tip, corner_last } },
+  { "miter_limit_1_4", settings (10, 10, 0, 0, 1.4), corner, { corner_bevel, corner_last } },
+  { "bevel", settings (10, 10, 0, 2, 10.0), corner, { corner_bevel, corner_last } },
+  // The quarter arc from (10, -5) to (15, 0) about (10, 0) in sixteenths.
+  { "round_join", settings (10, 10, 0, 1), corner,
+    { { { 0, -5 }, { 10, -5 }, { 11.913417, -4.619398 }, { 13.535534, -3.535534 },
+        { 14.619398, -1.913417 }, { 15, 0 }, { 10, 0 }, { 10, 5 }, { 0, 5 } },
+      corner_last } },
+  { "mirrored_miter", settings (10, 10, 0, 0),
+    anchors_at ({ { 0, 0 }, { 10, 0 }, { 10, -10 } }),
+    { { { 0, 5 }, { 15, 5 }, { 15, 0 }, { 10, 0 }, { 10, -5 }, { 0, -5 } },
+      { { 15, 0 }, { 15, -10 }, { 5, -10 }, { 5, 0 } } } },
+  { "butt_caps", settings (10, 2, 0, 0), straight, { straight_quad } },
+  { "unknown_cap_is_butt", settings (10, 2, 5, 0), straight, { straight_quad } },
+  // The ends move out by half their widths before the arc length is taken.
+  { "square_caps", settings (10, 2, 2, 0), straight,
+    { { { -5, 5 }, { 101, 1 }, { 101, -1 }, { -5, -5 } } } },
+  // Start cap: arc from (0, 5) to (0, -5) about (2, 0), radius sqrt(29), in
+  // quarters; end cap: (100, 1) to (100, -1) about (98, 0), flat at once.
+  { "round_caps", settings (10, 2, 1, 0), straight,
+    { straight_quad,
+      { { 0, 5 }, { -2.459279, 3.019079 }, { -3.385165, 0 }, { -2.459279, -3.019079 },
+        { 0, -5 }, { 2, 0 } },
+      { { 100, 1 }, { 100, -1 }, { 98, 0 } } } },
+};
+
+class StrokePolygons : public StrokerTestP<StrokeCase> {};
+
+TEST_P (StrokePolygons, MatchTheConstruction)
+{
+  tvals = GetParam ().values;
+  expect_polygons (stroke_alone (GetParam ().points).polygons, GetParam ().want);
+}
+
+INSTANTIATE_TEST_SUITE_P (Strokes, StrokePolygons, testing::ValuesIn (stroke_cases),
+                          [] (const auto &info) { return std::string (info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Vertices the simplification never lets through from control points, on a
+// centre line given as the polygon stages receive it.
+
+struct LineCase
+{
+  const char          *name;
+  double               width_end;   // the start width is 10
+  CentreLine           line;
+  std::vector<Polygon> want;
+};
+
+// Half the width 2/3 of the way from 10 to 2, exponent 4.
+const double h = 0.5 * (10 - 8 * (16.0 / 81));
+
+const LineCase line_cases[] = {
+  // The outer edges are parallel: no wedge.
+  { "collinear", 10, { { 0, 10, 20 }, { 0, 0, 0 }, { 0, 0.5, 1 } },
+    { { { 0, 5 }, { 10, 5 }, { 10, -5 }, { 0, -5 } },
+      { { 10, 5 }, { 20, 5 }, { 20, -5 }, { 10, -5 } } } },
+  // The outgoing segment runs straight back. The taper tilts the two outer
+  // edges towards each other, yet the vertex gets no wedge either.
+  { "reversal", 2, { { 0, 10, 5 }, { 0, 0, 0 }, { 0, 10.0 / 15, 1 } },
+    { { { 0, 5 }, { 10, h }, { 10, -h }, { 0, -5 } },
+      { { 10, -h }, { 5, -1 }, { 5, 1 }, { 10, h } } } },
+};
+
+class GivenLine : public StrokerTestP<std::tuple<LineCase, int32_t>> {};
+
+TEST_P (GivenLine, GetsThePlainQuadrilateralForEveryJoin)
+{
+  const LineCase &c = std::get<0> (GetParam ());
+  tvals = settings (10, c.width_end, 0, std::get<1> (GetParam ()));
+  RecordingSink sink;
+  stroke_centre_line (c.line, 0, 1, sink);
+  expect_polygons (sink.polygons, c.want);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+  Lines, GivenLine,
+  testing::Combine (testing::ValuesIn (line_cases), testing::Values (0, 1, 2)),
+  [] (const auto &info) {
+    return std::string (std::get<0> (info.param).name) + "_join_"
+           + std::to_string (std::get<1> (info.param));
+  });
+
+// ---------------------------------------------------------------------------
+// Centre line and arc length.
+
+struct CentreCase
+{
+  const char          *name;
+  int32_t              cap;
+  std::vector<double>  points;
+  bool                 closed;
+  std::vector<Point>   vertices;   // empty: nothing to draw
+  std::vector<double>  arclen;
+};
+
+std::vector<double>
+with_extra (std::vector<double> points, int extra)
+{
+  for (int k = 0; k < extra; k++)
+    points.push_back (1000.0 + k);
+  return points;
+}
+
+const std::vector<double> triangle = anchors_at ({ { 0, 0 }, { 30, 0 }, { 30, 40 } });
+
+const CentreCase centre_cases[] = {
+  // Twelve samples and the end, simplified to the two anchors.
+  { "open_straight", 0, straight, false, { { 0, 0 }, { 100, 0 } }, { 0, 1 } },
+  { "open_corner", 0, triangle, false,
+    { { 0, 0 }, { 30, 0 }, { 30, 40 } }, { 0, 3.0 / 7, 1 } },
+  { "closed_triangle", 0, triangle, true,
+    { { 0, 0 }, { 30, 0 }, { 30, 40 }, { 0, 0 } }, { 0, 0.25, 7.0 / 12, 1 } },
+  // Out and back along one line: length 0.
+  { "closed_two_anchors", 0, straight, true, {}, {} },
+  { "one_anchor", 0, anchors_at ({ { 5, 5 } }), false, {}, {} },
+  { "eleven_doubles", 0, with_extra (anchors_at ({ { 5, 5 } }), 5), false, {}, {} },
+  { "all_on_one_spot", 0, anchors_at ({ { 5, 5 }, { 5, 5 }, { 5, 5 } }), false, {}, {} },
+  // A double click leaves a repeated anchor; the repeat goes and the others
+  // keep their lengths.
+  { "doubled_anchor", 0, anchors_at ({ { 0, 0 }, { 30, 0 }, { 30, 0 }, { 30, 40 } }), false,
+    { { 0, 0 }, { 30, 0 }, { 30, 40 } }, { 0, 3.0 / 7, 1 } },
+  { "doubled_first_anchor", 0, anchors_at ({ { 0, 0 }, { 0, 0 }, { 30, 0 }, { 30, 40 } }), false,
+    { { 0, 0 }, { 30, 0 }, { 30, 40 } }, { 0, 3.0 / 7, 1 } },
+  // Only whole anchors are read.
+  { "partial_anchor", 0, with_extra (triangle, 5), false,
+    { { 0, 0 }, { 30, 0 }, { 30, 40 } }, { 0, 3.0 / 7, 1 } },
+  // Square caps (10 at the start, 2 at the end) lengthen the line to 106.
+  { "square_caps", 2, straight, false, { { -5, 0 }, { 101, 0 } }, { 0, 1 } },
+  { "square_caps_corner", 2, triangle, false,
+    { { -5, 0 }, { 30, 0 }, { 30, 41 } }, { 0, 35.0 / 76, 1 } },
+};
+
+class CentreLines : public StrokerTestP<CentreCase> {};
+
+TEST_P (CentreLines, AreSimplifiedAndMeasured)
+{
+  const CentreCase &c = GetParam ();
+  tvals.cap = c.cap;
+  CentreLine line;
+  const bool drawn = build_centre_line (c.points.data (), (int) c.points.size (),
+                                        c.closed, line);
+  ASSERT_EQ (drawn, ! c.vertices.empty ());
+  if (! drawn)
+    return;
+
+  ASSERT_EQ (line.xs.size (), c.vertices.size ());
+  ASSERT_EQ (line.ys.size (), c.vertices.size ());
+  for (std::size_t k = 0; k < c.vertices.size (); k++)
+    {
+      EXPECT_DOUBLE_EQ (line.xs[k], c.vertices[k].x) << k;
+      EXPECT_DOUBLE_EQ (line.ys[k], c.vertices[k].y) << k;
+    }
+  ASSERT_EQ (line.arclen.size (), c.arclen.size ());
+  EXPECT_EQ (line.arclen.front (), 0.0);
+  EXPECT_EQ (line.arclen.back (), 1.0);
+  for (std::size_t k = 0; k < c.arclen.size (); k++)
+    EXPECT_DOUBLE_EQ (line.arclen[k], c.arclen[k]) << k;
+}
+
+INSTANTIATE_TEST_SUITE_P (Strokes, CentreLines, testing::ValuesIn (centre_cases),
+                          [] (const auto &info) { return std::string (info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Emission rule and progress over the strokes of a run.
+
+using StrokeRun = StrokerTest;
+
+const std::vector<double> zigzag =
+  anchors_at ({ { 0, 0 }, { 10, 0 }, { 10, 10 }, { 20, 10 }, { 20, 20 } });
+
+TEST_F (StrokeRun, ReportsProgressPerInnerVertexOfEveryStroke)
+{
+  RecordingSink sink;
+  num_strokes = 2;
+  for (int index = 0; index < 2; index++)
+    stroke_core (zigzag.data (), (int) zigzag.size (), false, index, 2, sink);
+  // A two-vertex line and a line of length 0 report nothing.
+  stroke_core (straight.data (), (int) straight.size (), false, 1, 2, sink);
+  stroke_core (straight.data (), (int) straight.size (), true, 1, 2, sink);
+
+  const std::vector<double> want = { 1.0 / 6, 1.0 / 3, 1.0 / 2, 2.0 / 3, 5.0 / 6, 1.0 };
+  ASSERT_EQ (sink.progress_values.size (), want.size ());
+  for (std::size_t k = 0; k < want.size (); k++)
+    EXPECT_DOUBLE_EQ (sink.progress_values[k], want[k]) << k;
+}
+
+struct RunCase
+{
+  const char                       *name;
+  double                            exponent;
+  std::vector<std::vector<double>>  strokes;
+  std::vector<bool>                 replaces;   // per polygon of the run
+};
+
+const RunCase run_cases[] = {
+  // With round caps the corner gives four polygons (vertex polygon, last
+  // quadrilateral, two caps), the straight stroke three.
+  { "first_vertex_polygon_replaces", 4.0, { corner, straight, corner },
+    { true, false, false, false, false, false, false, false, false, false, false } },
+  // A stroke that draws nothing leaves START to the next one.
+  { "first_drawn_stroke_replaces", 4.0, { anchors_at ({ { 5, 5 } }), straight, straight },
+    { true, false, false, false, false, false } },
+  // pow(0, -1) is infinite: the polygons that reach the start (the vertex
+  // polygon, the start cap) are dropped, and the first one handed over is
+  // the corner's last quadrilateral.
+  { "dropped_polygon_takes_no_start", -1.0, { corner, corner },
+    { true, false, false, false } },
+};
+
+class RunEmission : public StrokerTestP<RunCase> {};
+
+TEST_P (RunEmission, ReplacesOnlyWithTheRunsFirstPolygon)
+{
+  const RunCase &c = GetParam ();
+  tvals          = settings (10, 2, 1, 0);
+  tvals.exponent = c.exponent;
+  RecordingSink sink;
+  START       = 1;
+  num_strokes = (int32_t) c.strokes.size ();
+  for (std::size_t s = 0; s < c.strokes.size (); s++)
+    stroke_core (c.strokes[s].data (), (int) c.strokes[s].size (), false,
+                 (int) s, num_strokes, sink);
+
+  std::vector<bool> replaces;
+  for (const Emitted &e : sink.polygons)
+    replaces.push_back (e.replaces);
+  EXPECT_EQ (replaces, c.replaces);
+  EXPECT_EQ (START, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Runs, RunEmission, testing::ValuesIn (run_cases),
+                          [] (const auto &info) { return std::string (info.param.name); });
+
+} // namespace
