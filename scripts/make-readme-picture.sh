@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Renders docs/wedgeline-examples.png, the README's picture of exponents,
+# caps and joins, in headless GIMP with the built plug-in.
+#
+#   scripts/make-readme-picture.sh [BUILD_DIR]     (default: build)
+set -eu
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${1:-$root/build}
+plugin="$build/plugin/wedgeline"
+[ -x "$plugin" ] || { echo "No plug-in at $plugin: build first." >&2; exit 1; }
+
+out=$(mktemp -d "${TMPDIR:-/tmp}/wedgeline-picture.XXXXXX")
+trap 'rm -rf "$out"' EXIT
+"$root/tests/e2e/gimp-run" --plugin "$plugin" --out "$out" "$root/scripts/readme-picture.scm"
+
+mkdir -p "$root/docs"
+cp "$out/wedgeline-examples.png" "$root/docs/wedgeline-examples.png"
+echo "Wrote $root/docs/wedgeline-examples.png"
