@@ -4,6 +4,7 @@
 //   StrokeCore:       control points in, polygons out (flattening,
 //                     simplification, arc length and the polygon stages).
 //   StrokeCentreLine: the polygon stages alone, on the built centre line.
+//   BuildCentreLine:  the centre-line stages alone (the join plays no part).
 
 #include <benchmark/benchmark.h>
 
@@ -128,9 +129,21 @@ StrokeCentreLine (benchmark::State &state)
   });
 }
 
+void
+BuildCentreLine (benchmark::State &state)
+{
+  measure (state, [] (const WavyStroke &stroke, CountingSink &sink) {
+    CentreLine line;
+    build_centre_line (stroke.points.data (), static_cast<int> (stroke.points.size ()),
+                       false, line);
+    sink.checksum += line.arclen[1];
+  });
+}
+
 } // namespace
 
 BENCHMARK (StrokeCore)->Arg (0)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 BENCHMARK (StrokeCentreLine)->Arg (0)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
+BENCHMARK (BuildCentreLine)->Arg (0)->Unit (benchmark::kMillisecond);
 
 BENCHMARK_MAIN ();

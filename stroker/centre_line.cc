@@ -22,12 +22,6 @@ all_finite (const double *values, int count)
   return true;
 }
 
-bool
-all_finite (const std::vector<double> &values)
-{
-  return all_finite (values.data (), static_cast<int> (values.size ()));
-}
-
 // Appends the segment's flattened samples to the centre line: its start
 // point and interior samples, never its end point, which the next segment
 // (or the final vertex) supplies.
@@ -39,10 +33,14 @@ append_segment (const BezierSegment         &segment,
   samples.clear ();
   flatten_curve (segment, samples);
   sort_in_t_order (samples);
-  for (const CurveSample &s : samples)
+
+  const std::size_t at = line.xs.size ();
+  line.xs.resize (at + samples.size ());
+  line.ys.resize (at + samples.size ());
+  for (std::size_t k = 0; k < samples.size (); k++)
     {
-      line.xs.push_back (s.x);
-      line.ys.push_back (s.y);
+      line.xs[at + k] = samples[k].x;
+      line.ys[at + k] = samples[k].y;
     }
 }
 
@@ -54,7 +52,8 @@ flatten_centre_line (const double *points,
                      bool          closed,
                      CentreLine   &line)
 {
-  std::vector<CurveSample> samples;
+  // One segment's samples at a time, in room kept from stroke to stroke.
+  thread_local std::vector<CurveSample> samples;
 
   for (int i = 2; i < num_points - 3; i += doubles_per_anchor)
     {
@@ -92,10 +91,10 @@ flatten_centre_line (const double *points,
 }
 
 double
-squared_segment_length (const CentreLine &line, std::size_t k)
+squared_distance (const CentreLine &line, std::size_t a, std::size_t b)
 {
-  const double dx = line.xs[k] - line.xs[k - 1];
-  const double dy = line.ys[k] - line.ys[k - 1];
+  const double dx = line.xs[b] - line.xs[a];
+  const double dy = line.ys[b] - line.ys[a];
   return dx * dx + dy * dy;
 }
 
@@ -105,21 +104,29 @@ squared_segment_length (const CentreLine &line, std::size_t k)
 // one spot, a double click), and so can a square cap of negative width. The
 // repeat is dropped; every other vertex keeps its arc length, since the
 // dropped segment adds nothing to it. "Length 0" is the length as measured
-// below, so a step too short for its square to be represented goes too.
+// below, so a step too short for its square to be represented goes too. A
+// vertex that is not a number is not a repeat: it stays, and the arc length
+// turns it away.
 void
 drop_repeated_vertices (CentreLine &line)
 {
-  if (line.xs.empty ())
+  const std::size_t n = line.xs.size ();
+
+  // Most centre lines have no repeat: find the first before moving anything.
+  std::size_t k = 1;
+  while (k < n && squared_distance (line, k - 1, k) != 0.0)
+    k++;
+  if (k >= n)
     return;
 
-  std::size_t kept = 1;
-  for (std::size_t k = 1; k < line.xs.size (); k++)
-    {
-      line.xs[kept] = line.xs[k];
-      line.ys[kept] = line.ys[k];
-      if (squared_segment_length (line, kept) > 0.0)
+  std::size_t kept = k;   // vertices 0 .. kept - 1 stay; k repeats k - 1
+  for (k++; k < n; k++)
+    if (squared_distance (line, kept - 1, k) != 0.0)
+      {
+        line.xs[kept] = line.xs[k];
+        line.ys[kept] = line.ys[k];
         kept++;
-    }
+      }
   line.xs.resize (kept);
   line.ys.resize (kept);
 }
@@ -165,7 +172,7 @@ measure_arc_length (CentreLine &line)
   line.arclen[0] = 0.0;
   for (std::size_t k = 1; k < n; k++)
     {
-      total += std::sqrt (squared_segment_length (line, k));
+      total += std::sqrt (squared_distance (line, k - 1, k));
       line.arclen[k] = total;
     }
   for (double &a : line.arclen)
@@ -201,11 +208,6 @@ build_centre_line (const double *points,
 
   flatten_centre_line (points, whole, closed, line);
   remove_points (line.xs, line.ys);
-
-  // Finite control points far out can still overflow in the flattening.
-  if (! all_finite (line.xs) || ! all_finite (line.ys))
-    return false;
-
   drop_repeated_vertices (line);
   // All vertices on one spot: a length of 0, nothing to draw.
   if (line.xs.size () < 2)
@@ -214,16 +216,16 @@ build_centre_line (const double *points,
   if (tvals.cap == 2)
     {
       extend_square_caps (line);
-      // A width that is not a finite number moves an end out of reach.
-      if (! all_finite (line.xs) || ! all_finite (line.ys))
-        return false;
       drop_repeated_vertices (line);
       if (line.xs.size () < 2)
         return false;
     }
 
-  // Below, the normalised lengths have a positive total to divide by. A total
-  // that overflows makes them not numbers; the polygons built from them are
-  // dropped when they are handed over.
-  return measure_arc_length (line) > 0.0;
+  // The total is finite only when every vertex is: a vertex that is not (the
+  // flattening of a path far out overflowed, a square cap's width is not
+  // finite) makes its segments' lengths infinite or not a number. Such a
+  // stroke, and one whose length overflows, draws nothing; otherwise every
+  // vertex and every normalised length handed on is finite.
+  const double total = measure_arc_length (line);
+  return std::isfinite (total) && total > 0.0;
 }

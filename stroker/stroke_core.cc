@@ -345,7 +345,9 @@ stroke_core (const double *points,
              int           stroke_count,
              StrokeSink   &sink)
 {
-  CentreLine line;
+  // The centre line's arrays keep their room from one stroke to the next:
+  // a run of long strokes allocates them about once rather than per stroke.
+  thread_local CentreLine line;
   if (build_centre_line (points, num_points, closed, line))
     stroke_centre_line (line, stroke_index, stroke_count, sink);
 }
