@@ -158,11 +158,12 @@ TEST_P (Outline, CoversTheCentreLine)
 
 // The straight stroke's bounds are its centre line outset by half the wider
 // width across, and by each cap's reach along.
-TEST_P (Outline, StraightStrokeBoundsAreTheCentreLineOutset)
+class StraightOutline : public Outline {};
+
+TEST_P (StraightOutline, BoundsAreTheCentreLineOutset)
 {
   const auto &[shape, w, join, cap] = GetParam ();
-  if (shape.anchors.size () != 2)
-    GTEST_SKIP () << "bounds are worked out for the straight stroke only";
+  ASSERT_EQ (shape.anchors.size (), 2u);
 
   double min_x = INFINITY, max_x = -INFINITY, min_y = INFINITY, max_y = -INFINITY;
   for (const Emitted &e : sink_.polygons)
@@ -199,6 +200,12 @@ outline_name (const OutlineParam &p)
 INSTANTIATE_TEST_SUITE_P (
   JoinsAndCaps, Outline,
   testing::Combine (testing::ValuesIn (shapes), testing::ValuesIn (widths),
+                    testing::Values (0, 1, 2), testing::Values (0, 1, 2)),
+  [] (const auto &info) { return outline_name (info.param); });
+
+INSTANTIATE_TEST_SUITE_P (
+  JoinsAndCaps, StraightOutline,
+  testing::Combine (testing::Values (shapes[0]), testing::ValuesIn (widths),
                     testing::Values (0, 1, 2), testing::Values (0, 1, 2)),
   [] (const auto &info) { return outline_name (info.param); });
 
