@@ -132,8 +132,9 @@ StrokeCentreLine (benchmark::State &state)
 void
 BuildCentreLine (benchmark::State &state)
 {
-  measure (state, [] (const WavyStroke &stroke, CountingSink &sink) {
-    CentreLine line;
+  // Its arrays keep their room between iterations, as stroke_core's do.
+  CentreLine line;
+  measure (state, [&line] (const WavyStroke &stroke, CountingSink &sink) {
     build_centre_line (stroke.points.data (), static_cast<int> (stroke.points.size ()),
                        false, line);
     sink.checksum += line.arclen[1];

@@ -54,8 +54,8 @@ half_width (double fraction)
 Vec
 unit_normal (Vec d)
 {
-  const double len = norm (d);
-  return { -d.y / len, d.x / len };
+  const double inv = 1.0 / norm (d);
+  return { -d.y * inv, d.x * inv };
 }
 
 // Half the tapered width at `fraction`, along the normal of direction d.
@@ -111,6 +111,16 @@ public:
     poly_[count_ + 1] = p.y;
     count_ += 2;
     return *this;
+  }
+
+  // A polygon of a few points, written and handed over at once.
+  template <typename... Points>
+  void emit_points (const Points &...points)
+  {
+    double *p = poly_.data ();
+    ((*p++ = points.x, *p++ = points.y), ...);
+    count_ = 2 * static_cast<int> (sizeof... (points));
+    emit ();
   }
 
   // The arc's samples in ascending order, its end point excluded.
@@ -172,8 +182,7 @@ struct SegmentOffsets
 void
 quadrilateral (StrokeOut &out, Vec a, Vec b, SegmentOffsets off)
 {
-  out << a + off.start << b + off.end << b - off.end << a - off.start;
-  out.emit ();
+  out.emit_points (a + off.start, b + off.end, b - off.end, a - off.start);
 }
 
 // The incoming quadrilateral with a wedge on its outer side running from
@@ -182,9 +191,8 @@ void
 wedge_polygon (StrokeOut &out, Vec prev, Vec at,
                SegmentOffsets in, Vec out_start, Vec corner)
 {
-  out << prev + in.start << corner << at + out_start
-      << at << at - in.end << prev - in.start;
-  out.emit ();
+  out.emit_points (prev + in.start, corner, at + out_start,
+                   at, at - in.end, prev - in.start);
 }
 
 void
