@@ -70,8 +70,9 @@ offset_at (double fraction, Vec d)
 // r phi^2 / 8, so a half turn needs about (pi / 2) sqrt(r / tolerance)
 // pieces. Beyond r = 2^30 tolerance that passes 50 000 pieces for a single
 // join, at half widths far past any image (GIMP's largest is 524 288 pixels
-// wide); such an arc, like one with a point or a tolerance that is not a
-// finite positive number, is not flattened but left as its chord.
+// wide). Such an arc is not flattened but left as its chord, and so is one
+// with a point that is not finite or under a tolerance that is not a finite
+// number above 0, whose pieces would never pass.
 constexpr double max_radius_in_tolerances = 1073741824.0;   // 2^30
 
 bool
@@ -87,9 +88,9 @@ arc_can_be_flattened (const ArcSegment &arc)
     if (! std::isfinite (c))
       return false;
 
-  const double rx        = arc.start_x - arc.centre_x;
-  const double ry        = arc.start_y - arc.centre_y;
-  const double max_r     = max_radius_in_tolerances * tolerance;
+  const double rx    = arc.start_x - arc.centre_x;
+  const double ry    = arc.start_y - arc.centre_y;
+  const double max_r = max_radius_in_tolerances * tolerance;
   return rx * rx + ry * ry <= max_r * max_r;
 }
 
