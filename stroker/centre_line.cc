@@ -45,8 +45,9 @@ append_segment (const BezierSegment         &segment,
 }
 
 // Anchor k of the control points sits at 6k + 2; only the whole anchors of
-// `num_points` are read.
-void
+// `num_points` are read. False, with the centre line cut short, when the
+// stroke has more vertices than max_centre_line_vertices.
+bool
 flatten_centre_line (const double *points,
                      int           num_points,
                      bool          closed,
@@ -76,6 +77,9 @@ flatten_centre_line (const double *points,
                             0.0, 1.0 },
                           samples, line);
         }
+      // The final vertex is still to come.
+      if (line.xs.size () >= max_centre_line_vertices)
+        return false;
     }
 
   if (closed)
@@ -88,6 +92,7 @@ flatten_centre_line (const double *points,
       line.xs.push_back (points[num_points - 4]);
       line.ys.push_back (points[num_points - 3]);
     }
+  return true;
 }
 
 double
@@ -206,7 +211,8 @@ build_centre_line (const double *points,
       || ! std::isfinite (tvals.tolerance) || ! (tvals.tolerance > 0.0))
     return false;
 
-  flatten_centre_line (points, whole, closed, line);
+  if (! flatten_centre_line (points, whole, closed, line))
+    return false;
   remove_points (line.xs, line.ys);
   drop_repeated_vertices (line);
   // All vertices on one spot: a length of 0, nothing to draw.

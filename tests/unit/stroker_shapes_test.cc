@@ -289,20 +289,6 @@ TEST_F (Degenerate, StrokesWithoutLengthDrawNothing)
 // ---------------------------------------------------------------------------
 // Any path with any settings: only finite coordinates, and the run ends.
 
-// A long path of cubic waves with real handles.
-std::vector<double>
-wavy_path (int anchors, double step, double amplitude)
-{
-  std::vector<double> points;
-  for (int k = 0; k < anchors; k++)
-    {
-      const double x = k * step;
-      const double y = (k % 2 == 0 ? 1.0 : -1.0) * amplitude;
-      points.insert (points.end (), { x - step * 0.4, y, x, y, x + step * 0.4, y });
-    }
-  return points;
-}
-
 struct HostilePath
 {
   const char         *name;

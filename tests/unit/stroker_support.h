@@ -55,6 +55,21 @@ anchors_at (std::initializer_list<Point> anchors)
   return points;
 }
 
+// A long path of cubic waves with real handles: `anchors` anchors, `step`
+// pixels apart, up and down by `amplitude`.
+inline std::vector<double>
+wavy_path (int anchors, double step, double amplitude)
+{
+  std::vector<double> points;
+  for (int k = 0; k < anchors; k++)
+    {
+      const double x = k * step;
+      const double y = (k % 2 == 0 ? 1.0 : -1.0) * amplitude;
+      points.insert (points.end (), { x - step * 0.4, y, x, y, x + step * 0.4, y });
+    }
+  return points;
+}
+
 inline TaperValues
 settings (double width_start, double width_end, int32_t cap, int32_t join,
           double miter_limit = 10.0)

@@ -1,0 +1,145 @@
+// The stroke routine's work is bounded for any control points: a stroke
+// whose flattened centre line would pass max_centre_line_vertices draws
+// nothing, and heavy strokes of ordinary size still draw all of it, with
+// progress that climbs to the end of their share.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "stroke_core.h"
+#include "stroker_support.h"
+#include "taper_values.h"
+
+namespace {
+
+using StrokeBounds = StrokerTest;
+
+// Anchors (k, 0), k = 0 .. count - 1, with the handles on them: every
+// segment is 1 pixel long and flat at once, so the flattened centre line has
+// exactly `count` vertices, and the simplification leaves the two ends.
+std::vector<double>
+unit_steps (std::size_t count)
+{
+  std::vector<double> points;
+  points.reserve (6 * count);
+  for (std::size_t k = 0; k < count; k++)
+    for (int j = 0; j < 3; j++)
+      points.insert (points.end (), { static_cast<double> (k), 0.0 });
+  return points;
+}
+
+TEST_F (StrokeBounds, AStrokeOfTheBudgetDrawsOneOfMoreDrawsNothing)
+{
+  CentreLine line;
+  const std::vector<double> at_budget = unit_steps (max_centre_line_vertices);
+  ASSERT_TRUE (build_centre_line (at_budget.data (), static_cast<int> (at_budget.size ()),
+                                  false, line));
+  EXPECT_EQ (line.xs.size (), 2u);
+  EXPECT_EQ (stroke_alone (at_budget).polygons.size (), 1u);
+
+  const std::vector<double> past = unit_steps (max_centre_line_vertices + 1);
+  EXPECT_FALSE (build_centre_line (past.data (), static_cast<int> (past.size ()),
+                                   false, line));
+  const RecordingSink sink = stroke_alone (past);
+  EXPECT_TRUE (sink.polygons.empty ());
+  EXPECT_TRUE (sink.progress_values.empty ());
+  EXPECT_EQ (START, 1) << "nothing was handed over";
+}
+
+// Found by the fuzzer: one segment whose handles lie near 6e144 is never
+// flat before the depth limit, and gave 2^20 polygons. Now the stroke draws
+// nothing, as do many such segments (1e300 apart, the flatness measure
+// overflows in every piece).
+TEST_F (StrokeBounds, SegmentsAtTheDepthLimitDrawNothing)
+{
+  const std::vector<double> one_segment = {
+    -0x1.ep+6, 0.0,                                // incoming handle
+    0.0, 0.0,                                      // anchor
+    0x1.000000037p+481, 0x0.00000000000040p-1022,  // outgoing handle
+    0.0, 0x1p+481,                                 // incoming handle
+    0x0.000000000000cp-1022, 0.0,                  // anchor
+    0.0, 0x1p+481,                                 // outgoing handle
+  };
+  const std::vector<double> far_out = [] {
+    std::vector<double> points;
+    for (int k = 0; k < 8; k++)
+      {
+        const double y = k % 2 == 0 ? 1e300 : -1e300;
+        points.insert (points.end (), { k * 1e299, -y, k * 1e299, 0.0, k * 1e299, y });
+      }
+    return points;
+  } ();
+
+  for (int32_t cap : { 0, 1, 2 })
+    for (const std::vector<double> *points : { &one_segment, &far_out })
+      {
+        tvals.cap = cap;
+        const RecordingSink sink = stroke_alone (*points);
+        EXPECT_TRUE (sink.polygons.empty ()) << "cap " << cap;
+        EXPECT_TRUE (sink.progress_values.empty ()) << "cap " << cap;
+      }
+}
+
+// A closed circle of radius r through four anchors, handles of the usual
+// 0.5523 r.
+std::vector<double>
+circle (double r)
+{
+  const double k = 0.5523 * r;
+  return { r, -k, r, 0, r, k,
+           k, r, 0, r, -k, r,
+           -r, k, -r, 0, -r, -k,
+           -k, -r, 0, -r, k, -r };
+}
+
+// Counts the polygons, which are many here, and keeps the progress values.
+class CountingSink final : public StrokeSink
+{
+public:
+  std::size_t         polygons = 0;
+  std::vector<double> progress_values;
+
+  void polygon (const double *, int) override { polygons++; }
+  void progress (double fraction) override { progress_values.push_back (fraction); }
+};
+
+TEST_F (StrokeBounds, HeavyOrdinaryStrokesDrawAllOfIt)
+{
+  struct Case
+  {
+    const char         *name;
+    std::vector<double> points;
+    bool                closed;
+    double              tolerance;
+  };
+  const Case cases[] = {
+    { "circle of radius 1e6 at the finest tolerance", circle (1e6), true, 1e-4 },
+    { "20 000 curved anchors 5 pixels apart", wavy_path (20000, 5, 20), false, 0.05 },
+  };
+  for (const Case &c : cases)
+    {
+      tvals = settings (10, 2, 1, 1);
+      tvals.tolerance = c.tolerance;
+      CentreLine line;
+      ASSERT_TRUE (build_centre_line (c.points.data (), static_cast<int> (c.points.size ()),
+                                      c.closed, line)) << c.name;
+      ASSERT_GT (line.xs.size (), std::size_t (1) << 18) << c.name;
+
+      // As the third of four strokes: n - 2 vertex polygons, the last
+      // segment, two round caps; progress from above 2/4 up to 3/4.
+      CountingSink sink;
+      stroke_core (c.points.data (), static_cast<int> (c.points.size ()), c.closed,
+                   2, 4, sink);
+      const std::size_t n = line.xs.size ();
+      EXPECT_EQ (sink.polygons, n - 1 + 2) << c.name;
+      ASSERT_EQ (sink.progress_values.size (), n - 2) << c.name;
+      EXPECT_GT (sink.progress_values.front (), 0.5) << c.name;
+      EXPECT_EQ (sink.progress_values.back (), 0.75) << c.name;
+      for (std::size_t k = 1; k < sink.progress_values.size (); k++)
+        ASSERT_GT (sink.progress_values[k], sink.progress_values[k - 1]) << c.name << " at " << k;
+    }
+}
+
+} // namespace
