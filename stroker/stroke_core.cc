@@ -124,17 +124,27 @@ public:
     emit ();
   }
 
-  // The arc's samples in ascending order, its end point excluded.
+  // The arc's samples in ascending order, its end point excluded. An arc
+  // whose samples past its first would overdraw the stroke's allowance is
+  // left as its chord, and so is every later arc of the stroke: the joins
+  // become bevels and the caps triangles, which still close the outline.
   const std::vector<CurveSample> &flatten (const ArcSegment &arc)
   {
     arc_samples_.clear ();
-    if (arc_can_be_flattened (arc))
+    if (extra_arc_samples_left_ > 0 && arc_can_be_flattened (arc))
       {
         flatten_arc (arc, arc_samples_);
         sort_in_t_order (arc_samples_);
+        const std::size_t extra = arc_samples_.empty () ? 0 : arc_samples_.size () - 1;
+        if (extra <= extra_arc_samples_left_)
+          {
+            extra_arc_samples_left_ -= extra;
+            return arc_samples_;
+          }
+        extra_arc_samples_left_ = 0;
+        arc_samples_.clear ();
       }
-    else
-      arc_samples_.push_back ({ arc.start_x, arc.start_y, arc.t_start });
+    arc_samples_.push_back ({ arc.start_x, arc.start_y, arc.t_start });
     return arc_samples_;
   }
 
@@ -164,6 +174,7 @@ private:
   StrokeSink              &sink_;
   std::vector<double>      poly_;
   std::vector<CurveSample> arc_samples_;
+  std::size_t              extra_arc_samples_left_ = max_extra_arc_samples;
   int                      count_ = 0;
 };
 

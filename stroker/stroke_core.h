@@ -58,6 +58,17 @@ struct CentreLine
 // flattens at most this plus one segment's vertices before it stops.
 constexpr std::size_t max_centre_line_vertices = std::size_t (1) << 19;
 
+// Most samples that the round joins and caps of one stroke may have beyond
+// the first of each arc; the arcs that come after the allowance is spent are
+// left as their chords. One arc is bounded (at most 2^16 samples, at half
+// widths of 2^30 tolerances), but a stroke has a join at every vertex: 20 000
+// hairpins of a width of 1e9 made 1.3 billion points without it.
+//
+// Why 2^20: ordinary strokes use a small part of it. 20 000 right-angle
+// round joins 200 pixels wide at tolerance 0.5 take 16 samples each,
+// 320 000 in all; the joins along a curve, at small angles, take one.
+constexpr std::size_t max_extra_arc_samples = std::size_t (1) << 20;
+
 // The first stages of a stroke: flattens the control points into the centre
 // line, simplifies it, drops repeated vertices, moves the ends out for square
 // caps and measures the arc length. Returns false, with `line` in no defined

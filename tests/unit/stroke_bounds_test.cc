@@ -1,7 +1,8 @@
 // The stroke routine's work is bounded for any control points: a stroke
 // whose flattened centre line would pass max_centre_line_vertices draws
-// nothing, and heavy strokes of ordinary size still draw all of it, with
-// progress that climbs to the end of their share.
+// nothing, arcs past max_extra_arc_samples are left as chords, and heavy
+// strokes of ordinary size still draw all of it, with progress that climbs
+// to the end of their share.
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,72 @@ TEST_F (StrokeBounds, HeavyOrdinaryStrokesDrawAllOfIt)
       for (std::size_t k = 1; k < sink.progress_values.size (); k++)
         ASSERT_GT (sink.progress_values[k], sink.progress_values[k - 1]) << c.name << " at " << k;
     }
+}
+
+// Samples of the round join of every vertex polygon (2m + 10 doubles for m
+// samples), in order.
+std::vector<std::size_t>
+join_samples (const RecordingSink &sink)
+{
+  std::vector<std::size_t> m;
+  for (std::size_t k = 0; k + 1 < sink.polygons.size (); k++)
+    m.push_back ((sink.polygons[k].coords.size () - 10) / 2);
+  return m;
+}
+
+// Anchors zigzagging between x = 0 and x = `run`, one pixel further down
+// each time.
+std::vector<double>
+zigzag (int anchors, double run)
+{
+  std::vector<double> points;
+  for (int k = 0; k < anchors; k++)
+    {
+      const double x = k % 2 == 0 ? 0.0 : run;
+      points.insert (points.end (), { x, 1.0 * k, x, 1.0 * k, x, 1.0 * k });
+    }
+  return points;
+}
+
+// A staircase of right angles, 10 pixels a step.
+std::vector<double>
+staircase (int anchors)
+{
+  std::vector<double> points;
+  for (int k = 0; k < anchors; k++)
+    {
+      const double x = 10.0 * ((k + 1) / 2), y = 10.0 * (k / 2);
+      points.insert (points.end (), { x, y, x, y, x, y });
+    }
+  return points;
+}
+
+// Near-hairpin joins 1e9 wide each took 2^16 samples, 13 million points for
+// 200 of them. The first join is round; once the allowance is spent, the
+// rest are chords.
+TEST_F (StrokeBounds, ArcsPastTheAllowanceAreChords)
+{
+  tvals = settings (2e9, 2e9, 0, 1);
+  tvals.tolerance = 1.0;
+  const RecordingSink sink = stroke_alone (zigzag (200, 100));
+  const std::vector<std::size_t> m = join_samples (sink);
+  ASSERT_EQ (m.size (), 198u);
+  EXPECT_EQ (m.front (), 65536u);
+  std::size_t extra = 0;
+  for (std::size_t samples : m)
+    extra += samples - 1;
+  EXPECT_LE (extra, max_extra_arc_samples);
+  EXPECT_EQ (m.back (), 1u);
+}
+
+TEST_F (StrokeBounds, OrdinaryRoundJoinsStayRound)
+{
+  tvals = settings (200, 200, 0, 1);
+  const RecordingSink sink = stroke_alone (staircase (20000));
+  const std::vector<std::size_t> m = join_samples (sink);
+  ASSERT_EQ (m.size (), 19998u);
+  for (std::size_t k = 0; k < m.size (); k++)
+    ASSERT_EQ (m[k], 16u) << "join " << k;
 }
 
 } // namespace
