@@ -75,5 +75,5 @@ flatten_arc (ArcSegment arc, std::vector<CurveSample> &samples)
                       arc.centre_x, arc.centre_y, arc.t_start, arc.t_end }))
     return;
 
-  flatten_by_halving<ArcSegment, sufficiently_flat_arc, subdivide_arc> (arc, samples, 0);
+  flatten_by_halving<ArcSegment, sufficiently_flat_arc, subdivide_arc> (arc, samples, 0, false);
 }

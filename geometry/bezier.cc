@@ -58,15 +58,30 @@ subdivide_curve (const BezierSegment &seg,
   second.t_end = seg.t_end;
 }
 
+namespace {
+
+bool
+is_finite (const BezierSegment &seg)
+{
+  return all_finite ({ seg.x0, seg.y0, seg.x1, seg.y1, seg.x2, seg.y2,
+                       seg.x3, seg.y3, seg.t_start, seg.t_end });
+}
+
+} // namespace
+
 void
 flatten_curve (BezierSegment seg, std::vector<CurveSample> &samples)
 {
   // A segment that is not finite has no curve to follow.
-  if (! all_finite ({ seg.x0, seg.y0, seg.x1, seg.y1, seg.x2, seg.y2,
-                      seg.x3, seg.y3, seg.t_start, seg.t_end }))
-    return;
+  if (is_finite (seg))
+    flatten_by_halving<BezierSegment, sufficiently_flat_curve, subdivide_curve> (seg, samples, 0, false);
+}
 
-  flatten_by_halving<BezierSegment, sufficiently_flat_curve, subdivide_curve> (seg, samples, 0);
+bool
+flatten_curve_within_tolerance (BezierSegment seg, std::vector<CurveSample> &samples)
+{
+  return is_finite (seg)
+         && flatten_by_halving<BezierSegment, sufficiently_flat_curve, subdivide_curve> (seg, samples, 0, true);
 }
 
 int

@@ -44,9 +44,10 @@ struct ArcSegment
 // chords are within 2 sqrt(r x tolerance): a half turn of radius 1e6 at 1e-4
 // takes 18 halvings too. 20 leaves two spare halvings (a factor 16 in size
 // over tolerance), and a million samples of 24 bytes still come back in
-// under a tenth of a second. The limit is reached only with coordinates so
-// large that the flatness measure overflows, or with an arc whose end is off
-// its circle (tolerances below the smallest one are raised to it, below).
+// under a tenth of a second. The limit is reached only with control points
+// some 1e11 tolerances across and more (the measure need not overflow: a
+// segment with handles near 6e144 reaches it), or with an arc whose end is
+// off its circle (tolerances below the smallest one are raised to it, below).
 constexpr int flatten_depth_limit = 20;
 
 // The finest tolerance the flattenings work to. A smaller one (a script may
@@ -75,6 +76,14 @@ void subdivide_curve         (const BezierSegment &seg,
 // taken as flat. Only finite samples are appended.
 void flatten_curve           (BezierSegment             seg,
                               std::vector<CurveSample> &samples);
+// As flatten_curve, but false as soon as a piece turns out not to pass the
+// flatness test by the depth limit, or the segment is not finite: such a
+// segment cannot be followed within the tolerance, and its samples are left
+// incomplete. Control points within 1e6 at the smallest tolerance never
+// come near the limit (above); far out, the first descent reaches it in
+// twenty halvings, where flatten_curve would go on to a million samples.
+bool flatten_curve_within_tolerance (BezierSegment             seg,
+                                     std::vector<CurveSample> &samples);
 
 // GLib comparison-function form (GCompareFunc): orders samples by t.
 int  compare_func            (const void *a, const void *b);

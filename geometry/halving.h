@@ -29,28 +29,43 @@ start_sample (const ArcSegment &arc)
   return { arc.start_x, arc.start_y, arc.t_start };
 }
 
-// Appends the start sample of every flat piece, the start side first. A
-// piece at flatten_depth_limit counts as flat. So does a piece whose
-// halving overflows: every point of a halving feeds the split point, so an
-// overflow anywhere shows there, and the halves would be no curve at all.
+// Appends the start sample of every flat piece, the start side first, and
+// gives whether every piece passed the flatness test. A piece at
+// flatten_depth_limit that has not passed is taken as flat. So is a piece
+// whose halving overflows: every point of a halving feeds the split point,
+// so an overflow anywhere shows there, and the halves would be no curve at
+// all. With `exact`, the first such piece ends the flattening instead, and
+// the samples are left incomplete.
 template <typename Piece,
           int  (*flat)  (const Piece &),
           void (*halve) (const Piece &, Piece &, Piece &)>
-void
+bool
 flatten_by_halving (const Piece &piece, std::vector<CurveSample> &samples,
-                    int depth)
+                    int depth, bool exact)
 {
-  if (depth < flatten_depth_limit && ! flat (piece))
+  if (flat (piece))
+    {
+      samples.push_back (start_sample (piece));
+      return true;
+    }
+
+  if (depth < flatten_depth_limit)
     {
       Piece first, second;
       halve (piece, first, second);
       const CurveSample split = start_sample (second);
       if (all_finite ({ split.x, split.y, split.t }))
         {
-          flatten_by_halving<Piece, flat, halve> (first, samples, depth + 1);
-          flatten_by_halving<Piece, flat, halve> (second, samples, depth + 1);
-          return;
+          const bool first_flat =
+            flatten_by_halving<Piece, flat, halve> (first, samples, depth + 1, exact);
+          if (! first_flat && exact)
+            return false;
+          return flatten_by_halving<Piece, flat, halve> (second, samples, depth + 1, exact)
+                 && first_flat;
         }
     }
-  samples.push_back (start_sample (piece));
+
+  if (! exact)
+    samples.push_back (start_sample (piece));
+  return false;
 }

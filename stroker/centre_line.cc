@@ -24,14 +24,16 @@ all_finite (const double *values, int count)
 
 // Appends the segment's flattened samples to the centre line: its start
 // point and interior samples, never its end point, which the next segment
-// (or the final vertex) supplies.
-void
+// (or the final vertex) supplies. False, appending nothing, for a segment
+// that cannot be followed within the tolerance.
+bool
 append_segment (const BezierSegment         &segment,
                 std::vector<CurveSample>    &samples,
                 CentreLine                  &line)
 {
   samples.clear ();
-  flatten_curve (segment, samples);
+  if (! flatten_curve_within_tolerance (segment, samples))
+    return false;
   sort_in_t_order (samples);
 
   const std::size_t at = line.xs.size ();
@@ -42,11 +44,13 @@ append_segment (const BezierSegment         &segment,
       line.xs[at + k] = samples[k].x;
       line.ys[at + k] = samples[k].y;
     }
+  return true;
 }
 
 // Anchor k of the control points sits at 6k + 2; only the whole anchors of
-// `num_points` are read. False, with the centre line cut short, when the
-// stroke has more vertices than max_centre_line_vertices.
+// `num_points` are read. False, with the centre line cut short, when a
+// segment cannot be followed within the tolerance or the stroke has more
+// vertices than max_centre_line_vertices.
 bool
 flatten_centre_line (const double *points,
                      int           num_points,
@@ -58,27 +62,28 @@ flatten_centre_line (const double *points,
 
   for (int i = 2; i < num_points - 3; i += doubles_per_anchor)
     {
+      bool followed = true;
       if (i != num_points - 4)
         {
           // Anchor, its outgoing handle, the next anchor's incoming handle,
           // the next anchor.
           const double *p = points + i;
-          append_segment ({ p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7],
-                            0.0, 1.0 },
-                          samples, line);
+          followed = append_segment ({ p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7],
+                                       0.0, 1.0 },
+                                     samples, line);
         }
       else if (closed)
         {
           // The closing segment, from the last anchor back to the first.
-          append_segment ({ points[i], points[i + 1],
-                            points[i + 2], points[i + 3],
-                            points[0], points[1],
-                            points[2], points[3],
-                            0.0, 1.0 },
-                          samples, line);
+          followed = append_segment ({ points[i], points[i + 1],
+                                       points[i + 2], points[i + 3],
+                                       points[0], points[1],
+                                       points[2], points[3],
+                                       0.0, 1.0 },
+                                     samples, line);
         }
       // The final vertex is still to come.
-      if (line.xs.size () >= max_centre_line_vertices)
+      if (! followed || line.xs.size () >= max_centre_line_vertices)
         return false;
     }
 

@@ -46,10 +46,9 @@ struct CentreLine
 // Most vertices the flattened centre line of one stroke may have, before
 // its simplification; a stroke with more draws nothing. Without a bound the
 // work of one stroke has none either: each segment may flatten to 2^20
-// vertices (the depth limit), and control points far out, 1e10 and beyond,
-// make every segment do so, however many it has.
+// vertices (the depth limit), and a path may have any number of segments.
 //
-// Why 2^19: ordinary strokes stay well within it. A circle of radius 1e6
+// Why 2^19: ordinary strokes stay within it. A circle of radius 1e6
 // (GIMP's images are at most 524 288 pixels wide) flattened at the finest
 // tolerance, 1e-4, has 2^18 + 1 vertices; a path of 20 000 curved anchors
 // 5 pixels apart, at the dialog's finest tolerance of 0.05, about 520 000.
@@ -73,7 +72,9 @@ constexpr std::size_t max_extra_arc_samples = std::size_t (1) << 20;
 // line, simplifies it, drops repeated vertices, moves the ends out for square
 // caps and measures the arc length. Returns false, with `line` in no defined
 // state, when the stroke has nothing to draw: fewer than two whole anchors,
-// more than max_centre_line_vertices flattened vertices, a control point or
+// a segment that cannot be followed within the tolerance (control points far
+// beyond any image: see flatten_curve_within_tolerance), more than
+// max_centre_line_vertices flattened vertices, a control point or
 // vertex that is not a finite number, a tolerance that is not a finite
 // number above 0, or a length of 0.
 // Otherwise `line` has at least two vertices and no segment of length 0.

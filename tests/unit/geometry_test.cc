@@ -525,6 +525,39 @@ TEST_F (GeometryDepthLimit, LeavesLargeFineFlatteningsExact)
   EXPECT_TRUE (same_samples (flattened (a), expected));
 }
 
+// Flattening within the tolerance: the same samples where the halving ends
+// by itself, and a quick refusal where it cannot (the depth limit, an
+// overflowing halving, a point that is not finite), after the first descent.
+TEST_F (GeometryDepthLimit, WithinToleranceRefusesOnlyWhatTheLimitWouldCut)
+{
+  tvals.tolerance = 1e-4;
+  const double m = 1e6;
+  for (const BezierSegment &seg : { curve (m, m, -m, -m, -m, -m, -m, -m),
+                                    curve (-m, m, 0, -m, -m, -m, m, m), arch })
+    {
+      std::vector<CurveSample> within;
+      EXPECT_TRUE (flatten_curve_within_tolerance (seg, within));
+      EXPECT_TRUE (same_samples (within, flattened (seg)));
+    }
+
+  tvals.tolerance = 0.5;
+  const BezierSegment far_out[] = {
+    // Found by the fuzzer: handles near 6e144, a finite flatness measure.
+    { 0.0, 0.0, 0x1.000000037p+481, 0x0.00000000000040p-1022, 0.0, 0x1p+481,
+      0x0.000000000000cp-1022, 0.0, 0.0, 1.0 },
+    curve (0, 0, 0, 1e12, 1e12, 1e12, 1e12, 0),
+    curve (0, 0, 0, 1e300, 1e300, 1e300, 1e300, 0),
+    curve (-1.7e308, 0, 1.7e308, 1e308, 1.7e308, -1e308, -1.7e308, 0),
+    curve (0, 0, nan_value, 10, 10, 10, 10, 0),
+  };
+  for (const BezierSegment &seg : far_out)
+    {
+      std::vector<CurveSample> within;
+      EXPECT_FALSE (flatten_curve_within_tolerance (seg, within)) << seg.x1;
+      EXPECT_LE (within.size (), std::size_t (flatten_depth_limit)) << seg.x1;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Polylines
 
