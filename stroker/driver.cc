@@ -34,13 +34,17 @@ drive_path (DriverHost &host, int32_t drawable, int32_t image, int32_t path)
   // START still set: no stroke handed over a polygon, so the selection is
   // still the user's. Filling it would paint the whole selection (or the
   // whole layer) for a path that draws nothing.
-  const bool stroked = START == 0;
+  bool stroked = START == 0;
   if (stroked)
     {
       if (tvals.antialiased == 0)
         host.selection_sharpen (image);
       if (had_selection)
         host.selection_intersect (saved);
+      // Polygons were handed over, yet they may select nothing: widths of 0,
+      // a path wholly off the image, strokes clipped away by the user's
+      // selection. An empty selection would fill the whole layer.
+      stroked = ! host.selection_is_empty (image);
     }
   host.undo_thaw (image);
 
