@@ -94,6 +94,49 @@ arc_can_be_flattened (const ArcSegment &arc)
   return rx * rx + ry * ry <= max_r * max_r;
 }
 
+// Cuts the polygon of `count` doubles in `poly` to the square of points
+// within host_coordinate_limit of the origin, into `out` (Sutherland and
+// Hodgman: one edge of the square at a time; concave polygons come out with
+// parts joined along the square's edge, which encloses nothing). Every
+// coordinate in is finite; every coordinate out lies in the square.
+void
+clip_to_host_range (const double *poly, int count, std::vector<double> &out,
+                    std::vector<double> &scratch)
+{
+  constexpr double limit = host_coordinate_limit;
+  out.assign (poly, poly + count);
+  for (int axis = 0; axis < 2; axis++)
+    for (double side : { -1.0, 1.0 })
+      {
+        scratch.swap (out);
+        out.clear ();
+        const std::size_t n = scratch.size ();
+        const auto inside = [&] (std::size_t k) { return side * scratch[k + axis] <= limit; };
+        for (std::size_t k = 0; k < n; k += 2)
+          {
+            const std::size_t prev = (k + n - 2) % n;
+            if (inside (k) != inside (prev))
+              {
+                // Where the edge from prev to k crosses the line, as a
+                // weighted mean so that no difference can overflow.
+                const double a = scratch[prev + axis], b = scratch[k + axis];
+                const double t = (side * limit - a) / (b - a);
+                const double t_safe = std::isfinite (t) ? std::fmin (std::fmax (t, 0.0), 1.0) : 0.5;
+                double cross[2];
+                cross[axis]     = side * limit;
+                cross[1 - axis] = (1.0 - t_safe) * scratch[prev + 1 - axis]
+                                  + t_safe * scratch[k + 1 - axis];
+                out.insert (out.end (), { cross[0], cross[1] });
+              }
+            if (inside (k))
+              out.insert (out.end (), { scratch[k], scratch[k + 1] });
+          }
+      }
+  // Rounding in the means may leave a hair outside.
+  for (double &c : out)
+    c = std::fmin (std::fmax (c, -limit), limit);
+}
+
 // Holds the polygon buffer and the arc samples of one stroke, and hands each
 // finished polygon and each progress value to the sink.
 class StrokeOut
@@ -160,10 +203,23 @@ public:
     // Widths, an exponent or a path at the edge of the doubles' range can
     // make a coordinate that is not a finite number; the host gets no such
     // polygon. It does not count as handed over, so it takes no START.
+    bool in_range = true;
     for (int k = 0; k < count; k++)
-      if (! std::isfinite (poly_[k]))
+      {
+        if (! std::isfinite (poly_[k]))
+          return;
+        in_range = in_range && std::fabs (poly_[k]) <= host_coordinate_limit;
+      }
+    if (in_range)
+      {
+        sink_.polygon (poly_.data (), count);
         return;
-    sink_.polygon (poly_.data (), count);
+      }
+    // Past the host's range: what lies on any image is kept, and a polygon
+    // with nothing left (fewer than three points) is not handed over.
+    clip_to_host_range (poly_.data (), count, clipped_, scratch_);
+    if (clipped_.size () >= 6)
+      sink_.polygon (clipped_.data (), static_cast<int> (clipped_.size ()));
   }
 
   void progress (double fraction) { sink_.progress (fraction); }
@@ -175,6 +231,8 @@ private:
   std::vector<double>      poly_;
   std::vector<CurveSample> arc_samples_;
   std::size_t              extra_arc_samples_left_ = max_extra_arc_samples;
+  std::vector<double>      clipped_;
+  std::vector<double>      scratch_;
   int                      count_ = 0;
 };
 

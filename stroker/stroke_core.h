@@ -11,6 +11,15 @@
 extern int32_t START;
 extern int32_t num_strokes;
 
+// The largest coordinate, in either direction, that a polygon handed to the
+// host may have. GIMP scan-converts a selection polygon in 24.8 fixed point:
+// past 2^23 pixels a coordinate wraps around, and a path 2^24 pixels off the
+// image painted on it. Polygons reaching past this are cut to the square of
+// this half width, which holds every image (GIMP's are at most 524 288 =
+// 2^19 pixels wide) with room to spare, so the pixels selected on an image
+// stay the same.
+constexpr double host_coordinate_limit = 4194304.0;   // 2^22
+
 class StrokeSink
 {
 public:

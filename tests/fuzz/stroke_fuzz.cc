@@ -1,8 +1,9 @@
 // Fuzz target over the host-free stroke routine: one stroke, decoded from the
 // input (see fuzz_input.h), goes through the whole core. It fails (aborts)
 // on any polygon or progress value that the host could not take: a
-// coordinate that is not finite, a polygon of fewer than three points or of
-// an odd count, progress that is not a finite fraction climbing to 1.
+// coordinate that is not finite or lies past host_coordinate_limit, a
+// polygon of fewer than three points or of an odd count, progress that is
+// not a finite fraction climbing to 1.
 // Crashes and sanitizer reports fail it too; libFuzzer's -timeout catches a
 // run that takes too long.
 
@@ -32,8 +33,8 @@ public:
     if (count < 6 || count % 2 != 0)
       fail ("polygon with a count of doubles the host cannot take", count);
     for (int k = 0; k < count; k++)
-      if (! std::isfinite (coords[k]))
-        fail ("polygon coordinate that is not finite", coords[k]);
+      if (! (std::fabs (coords[k]) <= host_coordinate_limit))
+        fail ("polygon coordinate that is not finite or out of the host's range", coords[k]);
   }
 
   // The only stroke of the run: each value is above the last, and the last

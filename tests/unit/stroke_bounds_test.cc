@@ -1,8 +1,8 @@
 // The stroke routine's work is bounded for any control points: a stroke
 // whose flattened centre line would pass max_centre_line_vertices draws
-// nothing, arcs past max_extra_arc_samples are left as chords, and heavy
-// strokes of ordinary size still draw all of it, with progress that climbs
-// to the end of their share.
+// nothing, arcs past max_extra_arc_samples are left as chords, polygons are
+// cut to the host's range, and heavy strokes of ordinary size still draw all
+// of it, with progress that climbs to the end of their share.
 
 #include <gtest/gtest.h>
 
@@ -181,13 +181,13 @@ staircase (int anchors)
   return points;
 }
 
-// Near-hairpin joins 1e9 wide each took 2^16 samples, 13 million points for
-// 200 of them. The first join is round; once the allowance is spent, the
-// rest are chords.
+// Near-hairpin joins as wide as 2^30 tolerances each take 2^16 samples: 13
+// million points for 200 of them. The first join is round; once the
+// allowance is spent, the rest are chords.
 TEST_F (StrokeBounds, ArcsPastTheAllowanceAreChords)
 {
-  tvals = settings (2e9, 2e9, 0, 1);
-  tvals.tolerance = 1.0;
+  tvals = settings (2e6, 2e6, 0, 1);
+  tvals.tolerance = 1e-3;
   const RecordingSink sink = stroke_alone (zigzag (200, 100));
   const std::vector<std::size_t> m = join_samples (sink);
   ASSERT_EQ (m.size (), 198u);
@@ -207,6 +207,71 @@ TEST_F (StrokeBounds, OrdinaryRoundJoinsStayRound)
   ASSERT_EQ (m.size (), 19998u);
   for (std::size_t k = 0; k < m.size (); k++)
     ASSERT_EQ (m[k], 16u) << "join " << k;
+}
+
+// Even-odd test of (x, y) against a polygon of interleaved coordinates.
+bool
+inside (const std::vector<double> &poly, double x, double y)
+{
+  bool in = false;
+  const std::size_t n = poly.size ();
+  for (std::size_t k = 0, j = n - 2; k < n; j = k, k += 2)
+    if ((poly[k + 1] > y) != (poly[j + 1] > y)
+        && x < poly[j] + (y - poly[j + 1]) * (poly[k] - poly[j]) / (poly[k + 1] - poly[j + 1]))
+      in = ! in;
+  return in;
+}
+
+bool
+in_host_range (const RecordingSink &sink)
+{
+  for (const Emitted &e : sink.polygons)
+    for (double c : e.coords)
+      if (! (std::fabs (c) <= host_coordinate_limit))
+        return false;
+  return true;
+}
+
+// GIMP's scan conversion wraps coordinates past 2^23: a path 2^24 pixels off
+// the image painted on it. Polygons are cut to the host's range, and what
+// lies on any image stays as it was.
+TEST_F (StrokeBounds, PolygonsAreCutToTheHostsRange)
+{
+  tvals = settings (20, 20, 0, 0);
+  const double off = 16777216.0;   // 2^24
+  const RecordingSink far = stroke_alone (anchors_at ({ { off + 10, 50 }, { off + 190, 50 } }));
+  EXPECT_TRUE (far.polygons.empty ());
+  EXPECT_EQ (START, 1) << "nothing was handed over";
+
+  // A slanted line from far out through the image: inside the range, the
+  // cut polygon holds exactly the points within the half width of 10.
+  const double slope = 0.25;
+  const auto line_y = [&] (double x) { return 50.0 + slope * x; };
+  const RecordingSink slanted =
+    stroke_alone (anchors_at ({ { -1e9, line_y (-1e9) }, { 1e9, line_y (1e9) } }));
+  ASSERT_EQ (slanted.polygons.size (), 1u);
+  EXPECT_TRUE (in_host_range (slanted));
+  const double across = 10.0 * std::sqrt (1.0 + slope * slope);   // half width, vertically
+  for (double x : { 0.0, 100.0, 524288.0, -3e6 })
+    {
+      EXPECT_TRUE (inside (slanted.polygons[0].coords, x, line_y (x) + across - 0.01)) << x;
+      EXPECT_TRUE (inside (slanted.polygons[0].coords, x, line_y (x) - across + 0.01)) << x;
+      EXPECT_FALSE (inside (slanted.polygons[0].coords, x, line_y (x) + across + 0.01)) << x;
+    }
+
+  // Widths of 1e300: each segment's quadrilateral covers its whole strip of
+  // every image, round caps and joins included.
+  for (int32_t cap : { 0, 1 })
+    {
+      tvals = settings (1e300, 1e300, cap, 1);
+      const RecordingSink wide = stroke_alone (anchors_at ({ { 10, 50 }, { 190, 50 }, { 190, 90 } }));
+      ASSERT_EQ (wide.polygons.size (), cap == 1 ? 4u : 2u);
+      EXPECT_TRUE (in_host_range (wide)) << "cap " << cap;
+      for (Point p : { Point { 100, 0 }, Point { 100, 524288 } })
+        EXPECT_TRUE (inside (wide.polygons[0].coords, p.x, p.y)) << p.y << " cap " << cap;
+      for (Point p : { Point { 0, 70 }, Point { 524288, 70 } })
+        EXPECT_TRUE (inside (wide.polygons[1].coords, p.x, p.y)) << p.x << " cap " << cap;
+    }
 }
 
 } // namespace
