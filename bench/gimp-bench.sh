@@ -15,8 +15,10 @@
 #               the memory baseline
 #
 # and prints a table: wall time of the call (taken in Script-Fu around it),
-# GIMP's peak memory (VmHWM of the gimp-console process read after the call;
-# one GIMP start per measurement, so the peaks are separate), the plug-in
+# GIMP's peak memory during the call (VmHWM of the gimp-console process, set
+# back with /proc/PID/clear_refs just before the call and read after it: GIMP's
+# start alone peaks at some 370 MB and then falls to about 60; one GIMP start
+# per measurement, so nothing of one call is in the next), the plug-in
 # process's own CPU time (user + system, from /usr/bin/time around the real
 # executable; GIMP's query run at start is a record of its own and is left
 # out), GIMP's CPU time during the call, and the polygons the stroker hands
@@ -170,7 +172,14 @@ gimp_ticks ()
   awk '{ print $14 + $15 }' "/proc/$gimp_pid/stat"
 }
 
-# One measurement in a GIMP of its own. Sets m_wall (seconds), m_peak (kB),
+# A "kB" line of /proc/PID/status of GIMP's process: VmHWM, VmRSS.
+status_kb ()
+{
+  awk -v key="$1:" '$1 == key { print $2 }' "/proc/$gimp_pid/status"
+}
+
+# One measurement in a GIMP of its own. Sets m_wall (seconds), m_start
+# (GIMP's peak before the call, kB), m_peak (its peak during the call, kB),
 # m_cpu (the plug-in's CPU seconds, "-" when it did not run) and m_gimp_cpu.
 measure ()
 {
@@ -185,8 +194,13 @@ measure ()
   start_gimp
   send "(load \"$run/setup.scm\")" > /dev/null
   ticks=$(gimp_ticks)
+  m_start=$(status_kb VmHWM)
+  # GIMP's start peaks far above what it holds afterwards; the high-water
+  # mark is set back to the present size so that it measures the call.
+  echo 5 > "/proc/$gimp_pid/clear_refs" \
+    || { echo "gimp-bench: cannot reset GIMP's VmHWM" >&2; exit 1; }
   send "(bench-seconds (lambda () $call))" > "$run/answer"
-  m_peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$gimp_pid/status")
+  m_peak=$(status_kb VmHWM)
   ticks=$(( $(gimp_ticks) - ticks ))
   stop_gimp
   m_wall=$(grep -oE '[0-9.e+-]+' "$run/answer" | head -n 1)
@@ -201,6 +215,7 @@ echo
 fmt="%-9s %8s  %-9s %8s %9s %9s %9s %11s %7s %9s\n"
 printf "$fmt" image vertices method polygons "wall s" "peak MB" "+empty MB" "plug-in CPU" "of wall" "GIMP CPU"
 ratios=()
+start_peaks=()
 # One row of the table.
 row ()
 {
@@ -217,6 +232,7 @@ for size in $sizes; do
   measure "$size" 0 empty
   base_peak=$m_peak
   row "$size" 0 empty 0
+  start_peaks+=("${size}x$size: $((m_start / 1024)) MB")
   for vertices in $lengths; do
     read -r centre polygons < <("$wavy" --count "$size" "$vertices")
     ((centre == vertices)) \
@@ -230,6 +246,10 @@ for size in $sizes; do
                   "$(awk -v p="$plugin_wall" -v g="$m_wall" 'BEGIN { print p / g }')")")
   done
 done
+echo
+echo "peak MB: GIMP's VmHWM during the call, set back to its size at the call's"
+echo "start; +empty MB: over the call on the empty path. GIMP's peak before the"
+echo "call (its start and the set-up), on the empty path: ${start_peaks[*]}"
 echo
 echo "wall time of the plug-in over GIMP's own stroke:"
 printf '%s\n' "${ratios[@]}"
