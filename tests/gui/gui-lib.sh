@@ -32,6 +32,10 @@
 # (default 240) from gui_start the script is ended, cleaning up, before a
 # test runner's own time limit would kill it without.
 
+# Window titles are UTF-8 ("... - GIMP" has an en dash): in the C locale
+# xdotool cannot match them by name at all.
+export LC_ALL=C.UTF-8
+
 GUI_TIMEOUT=${GUI_TIMEOUT:-60}
 GUI_TOTAL_TIMEOUT=${GUI_TOTAL_TIMEOUT:-240}
 GUI_TMP=
