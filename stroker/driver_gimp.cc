@@ -23,7 +23,16 @@ public:
 
   int32_t selection_save (int32_t image) override
   {
-    return gimp_selection_save (image);
+    // Saving the selection makes the new channel the active drawable, so the
+    // user's next brush stroke would land in it. Put back what was active.
+    const gint32 layer   = gimp_image_get_active_layer (image);
+    const gint32 channel = gimp_image_get_active_channel (image);
+    const gint32 saved   = gimp_selection_save (image);
+    if (channel != -1)
+      gimp_image_set_active_channel (image, channel);
+    else if (layer != -1)
+      gimp_image_set_active_layer (image, layer);
+    return saved;
   }
 
   std::vector<int32_t> get_strokes (int32_t path) override
