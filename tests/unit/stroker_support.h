@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "case_names.h"
 #include "stroke_core.h"
 #include "taper_values.h"
 
