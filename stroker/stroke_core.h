@@ -54,23 +54,25 @@ struct CentreLine
 
 // Most vertices the flattened centre line of one stroke may have, before
 // its simplification; a stroke with more draws nothing. Without a bound the
-// work of one stroke has none either: each segment may flatten to 2^20
-// vertices (the depth limit), and a path may have any number of segments.
+// work of one stroke has none either: each segment may flatten to as many
+// as 2^20 vertices (the depth limit), and a path may have any number of
+// segments.
 //
 // Why 2^19: ordinary strokes stay within it. A circle of radius 1e6
 // (GIMP's images are at most 524 288 pixels wide) flattened at the finest
 // tolerance, 1e-4, has 2^18 + 1 vertices; a path of 20 000 curved anchors
 // 5 pixels apart, at the dialog's finest tolerance of 0.05, about 520 000.
 // Past it the host could not take the polygons in useful time anyway: each
-// is one free-select call. The check follows every segment, so a stroke
-// flattens at most this plus one segment's vertices before it stops.
+// is one free-select call, some 0.4 ms in GIMP on a 100 x 100 image, so 2^19
+// of them take over three minutes. The check follows every segment, so a
+// stroke flattens at most this plus one segment's vertices before it stops.
 constexpr std::size_t max_centre_line_vertices = std::size_t (1) << 19;
 
 // Most samples that the round joins and caps of one stroke may have beyond
 // the first of each arc; the arcs that come after the allowance is spent are
 // left as their chords. One arc is bounded (at most 2^16 samples, at half
 // widths of 2^30 tolerances), but a stroke has a join at every vertex: 20 000
-// hairpins of a width of 1e9 made 1.3 billion points without it.
+// hairpins 1e9 wide at tolerance 1 made 1.3 billion points without it.
 //
 // Why 2^20: ordinary strokes use a small part of it. 20 000 right-angle
 // round joins 200 pixels wide at tolerance 0.5 take 16 samples each,

@@ -185,14 +185,14 @@
         (gimp-context-set-foreground black)
         (wl-path img anchors #f)
         il))
-    ; COUNT anchors on a spiral out from the middle of a 100 x 100 image,
-    ; 32 turns about 1.2 pixels apart, added one at a time: Script-Fu has no
-    ; room for a vector of them all (nor can it take them back).
-    (define (spiral-image count)
+    ; COUNT anchors scribbled all over a 100 x 100 image, every one a turn
+    ; that the simplification keeps: a polygon each. Added one at a time:
+    ; Script-Fu has no room for a vector of them all (nor can it take them
+    ; back).
+    (define (scribble-image count)
       (let* ((il (wl-image 100 100)) (img (car il))
-             (vectors (car (gimp-vectors-new img "spiral")))
-             (at (lambda (k) (let ((r (+ 2 (* k (/ 38.0 count)))) (a (* k 0.01)))
-                               (list (+ 50 (* r (cos a))) (+ 50 (* r (sin a)))))))
+             (vectors (car (gimp-vectors-new img "scribble")))
+             (at (lambda (k) (list (+ 10 (modulo (* k 37) 80)) (+ 10 (modulo (* k 53) 79)))))
              (stroke (car (apply gimp-vectors-bezier-stroke-new-moveto vectors (at 0)))))
         (do ((k 1 (+ k 1))) ((= k count))
           (apply gimp-vectors-bezier-stroke-lineto vectors stroke (at k)))
@@ -234,7 +234,7 @@
                            s))
               'nothing)
         (list "20 000 anchors"
-              (lambda () (spiral-image 20000)) 'paints)
+              (lambda () (scribble-image 20000)) 'paints)
         (list "no active path"
               (lambda () (wl-image 200 100))
               '(error "The image has no active path to stroke."))
