@@ -9,25 +9,6 @@
 ; lives for the whole GIMP run: the last test of the block table plants a
 ; sane one again.
 
-; Little-endian bytes of the doubles and ints used in planted blocks.
-(define d10      '(0 0 0 0 0 0 36 64))
-(define d2       '(0 0 0 0 0 0 0 64))
-(define d4       '(0 0 0 0 0 0 16 64))
-(define d05      '(0 0 0 0 0 0 224 63))
-(define d0       '(0 0 0 0 0 0 0 0))
-(define dm1      '(0 0 0 0 0 0 240 191))
-(define dnan     '(0 0 0 0 0 0 248 127))
-(define dinf     '(0 0 0 0 0 0 240 127))
-(define dneginf  '(0 0 0 0 0 0 240 255))
-(define d1e300   '(156 117 0 136 60 228 55 126))
-(define d1em300  '(89 243 248 194 31 110 165 1))
-(define i0       '(0 0 0 0))
-(define i1       '(1 0 0 0))
-(define im1      '(255 255 255 255))
-(define i5       '(5 0 0 0))
-(define imax     '(255 255 255 127))
-(define (block ws we ex tol fill cap join miter aa)
-  (list->vector (append ws we ex tol fill cap join i0 miter aa i0)))
 ; The defaults, with the fields of CHANGES ((index bytes) ...) replaced.
 (define (block-with changes)
   (let ((fields (vector d10 d2 d4 d05 i0 i0 i0 d10 i1)))

@@ -4,19 +4,6 @@
 ; GIMP keeps the stored block for the whole GIMP run, so the order of the
 ; tests below matters: nothing is stored until "last values: planted block".
 
-; Little-endian bytes of the doubles and ints used in planted blocks.
-(define d10  '(0 0 0 0 0 0 36 64))
-(define d2   '(0 0 0 0 0 0 0 64))
-(define d4   '(0 0 0 0 0 0 16 64))
-(define d1   '(0 0 0 0 0 0 240 63))
-(define d05  '(0 0 0 0 0 0 224 63))
-(define d30  '(0 0 0 0 0 0 62 64))
-(define dnan '(0 0 0 0 0 0 248 127))
-(define i0   '(0 0 0 0))
-(define i1   '(1 0 0 0))
-(define (block ws we ex tol fill cap join miter aa)
-  (list->vector (append ws we ex tol fill cap join i0 miter aa i0)))
-
 ; A 200 x 100 white image with a horizontal path from (20, 50) to (180, 50).
 (define (line-image)
   (let* ((il (wl-image 200 100)) (img (car il)) (layer (cadr il)))

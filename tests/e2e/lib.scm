@@ -112,3 +112,27 @@
     (if (eq? (car r) 'ok)
         (vector->list (cadr (cadr r)))
         #f)))
+
+; Stored blocks for planting with gimp-procedural-db-set-data: the
+; little-endian bytes of the doubles and ints they are made of, and the
+; 64-byte block of nine such fields, padding zero.
+(define d10      '(0 0 0 0 0 0 36 64))
+(define d30      '(0 0 0 0 0 0 62 64))
+(define d4       '(0 0 0 0 0 0 16 64))
+(define d2       '(0 0 0 0 0 0 0 64))
+(define d1       '(0 0 0 0 0 0 240 63))
+(define d05      '(0 0 0 0 0 0 224 63))
+(define d0       '(0 0 0 0 0 0 0 0))
+(define dm1      '(0 0 0 0 0 0 240 191))
+(define dnan     '(0 0 0 0 0 0 248 127))
+(define dinf     '(0 0 0 0 0 0 240 127))
+(define dneginf  '(0 0 0 0 0 0 240 255))
+(define d1e300   '(156 117 0 136 60 228 55 126))
+(define d1em300  '(89 243 248 194 31 110 165 1))
+(define i0       '(0 0 0 0))
+(define i1       '(1 0 0 0))
+(define im1      '(255 255 255 255))
+(define i5       '(5 0 0 0))
+(define imax     '(255 255 255 127))
+(define (block ws we ex tol fill cap join miter aa)
+  (list->vector (append ws we ex tol fill cap join i0 miter aa i0)))
