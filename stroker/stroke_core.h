@@ -58,15 +58,17 @@ struct CentreLine
 // as 2^20 vertices (the depth limit), and a path may have any number of
 // segments.
 //
-// Why 2^19: ordinary strokes stay within it. A circle of radius 1e6
+// Why 2^21: ordinary strokes stay well within it. A circle of radius 1e6
 // (GIMP's images are at most 524 288 pixels wide) flattened at the finest
 // tolerance, 1e-4, has 2^18 + 1 vertices; a path of 20 000 curved anchors
-// 5 pixels apart, at the dialog's finest tolerance of 0.05, about 520 000.
-// Past it the host could not take the polygons in useful time anyway: each
-// is one free-select call, some 0.4 ms in GIMP on a 100 x 100 image, so 2^19
-// of them take over three minutes. The check follows every segment, so a
-// stroke flattens at most this plus one segment's vertices before it stops.
-constexpr std::size_t max_centre_line_vertices = std::size_t (1) << 19;
+// 5 pixels apart, at the dialog's finest tolerance of 0.05, about 520 000,
+// so a traced outline four times as long still draws. A stroke at the
+// bound costs the core about a third of a second even when every vertex
+// survives the simplification, and the host could not take more polygons in
+// useful time anyway: each is one free-select call, some 0.4 ms in GIMP on a
+// 100 x 100 image. The check follows every segment, so a stroke flattens at
+// most this plus one segment's vertices before it stops.
+constexpr std::size_t max_centre_line_vertices = std::size_t (1) << 21;
 
 // Most samples that the round joins and caps of one stroke may have beyond
 // the first of each arc; the arcs that come after the allowance is spent are
