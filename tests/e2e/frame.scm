@@ -11,6 +11,12 @@
     (wl-path img '((20 50) (180 50)) #f)
     il))
 
+; The layer of a fresh line image after a last-values run on it.
+(define (last-values-layer)
+  (let* ((il (line-image)) (img (car il)) (layer (cadr il)))
+    (plug-in-wedgeline RUN-WITH-LAST-VALS img layer 0 0 0 0 0 0 0 0 0)
+    layer))
+
 (define black '(0 0 0))
 (define white '(255 255 255))
 
@@ -65,17 +71,14 @@
 
 (wl-test "last values: nothing stored strokes with the defaults"
   (lambda ()
-    (let* ((il (line-image)) (img (car il)) (layer (cadr il)))
-      (plug-in-wedgeline RUN-WITH-LAST-VALS img layer 0 0 0 0 0 0 0 0 0)
+    (let ((layer (last-values-layer)))
       (wl-check (default-start? layer) "default start width")
       (wl-check (not (wide? layer)) "no wide line"))))
 
 (wl-test "last values: planted block"
   (lambda ()
     (gimp-procedural-db-set-data "plug-in-wedgeline" 64 (block d30 d30 d1 d05 i0 i0 i0 d10 i1))
-    (let* ((il (line-image)) (img (car il)) (layer (cadr il)))
-      (plug-in-wedgeline RUN-WITH-LAST-VALS img layer 0 0 0 0 0 0 0 0 0)
-      (wl-check (wide? layer) "planted widths of 30"))
+    (wl-check (wide? (last-values-layer)) "planted widths of 30")
     (wl-check-equal 64 (length (wl-stored-block)) "the block stays as planted")
     (let* ((il (line-image)) (img (car il)) (layer (cadr il)))
       (wl-stroke img layer 10 2 4 0.5 0 0 0 10 1)
@@ -84,8 +87,7 @@
 (wl-test "last values: a block of another size is not read"
   (lambda ()
     (gimp-procedural-db-set-data "plug-in-wedgeline" 16 (list->vector (append d30 d30)))
-    (let* ((il (line-image)) (img (car il)) (layer (cadr il)))
-      (plug-in-wedgeline RUN-WITH-LAST-VALS img layer 0 0 0 0 0 0 0 0 0)
+    (let ((layer (last-values-layer)))
       (wl-check (default-start? layer) "defaults in force")
       (wl-check (not (wide? layer)) "the short block's widths are not used"))))
 
