@@ -50,19 +50,23 @@ struct ArcSegment
 // off its circle (tolerances below the smallest one are raised to it, below).
 constexpr int flatten_depth_limit = 20;
 
-// The finest tolerance the flattenings work to. A smaller one (a script may
-// pass 1e-300) is taken as this: finer pieces could not be seen, and near 0
-// every piece would run to the depth limit and a curve would become a
-// million polygons. From this tolerance up the flattenings are exact.
-constexpr double smallest_flattening_tolerance = 1e-4;
+// The finest tolerance that every stage works to: the flattenings, the
+// simplification and the round joins and caps. A smaller one (a script may
+// pass 1e-300) is taken as this: finer detail could not be seen, near 0
+// every flattened piece would run to the depth limit and a curve would
+// become a million polygons, and the simplification, which drops a vertex
+// only within half the tolerance of a line, would keep every vertex that
+// rounding moved off it (a straight zigzag of 100 anchors gave 270 000
+// polygons at 1e-300). So a tolerance above 0 costs at most what this one
+// costs. From this tolerance up every stage is exact.
+constexpr double smallest_tolerance = 1e-4;
 
-// The tolerance the flatness tests use: tvals.tolerance, or the smallest
-// one when it is below that or not a number.
+// The tolerance the stages use: tvals.tolerance, or the smallest one when it
+// is below that or not a number.
 inline double
 flattening_tolerance (double tolerance)
 {
-  return tolerance >= smallest_flattening_tolerance ? tolerance
-                                                    : smallest_flattening_tolerance;
+  return tolerance >= smallest_tolerance ? tolerance : smallest_tolerance;
 }
 
 // Bezier flattening.

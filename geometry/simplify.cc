@@ -1,5 +1,8 @@
 // Simplification of a centre line: vertices that lie, within half the
-// tolerance, on the line through the vertices before them are dropped.
+// tolerance, on the line through the vertices before them are dropped. The
+// tolerance is the flattenings' one, never below the smallest: flattened
+// samples of a straight segment lie off its line by rounding alone, and at a
+// tolerance of 1e-300 none of them would go.
 #include "geometry.h"
 
 #include "taper_values.h"
@@ -17,8 +20,9 @@ point_close_to_line (double px, double py,
   const double u = ((qx - px) * dx + (qy - py) * dy) / (dx * dx + dy * dy);
   const double fx = px + u * dx;
   const double fy = py + u * dy;
+  const double tolerance = flattening_tolerance (tvals.tolerance);
   return (fx - qx) * (fx - qx) + (fy - qy) * (fy - qy)
-         < tvals.tolerance * tvals.tolerance * 0.25;
+         < tolerance * tolerance * 0.25;
 }
 
 void

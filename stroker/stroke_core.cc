@@ -72,15 +72,16 @@ offset_at (double fraction, Vec d)
 // join, at half widths far past any image (GIMP's largest is 524 288 pixels
 // wide). Such an arc is not flattened but left as its chord, and so is one
 // with a point that is not finite or under a tolerance that is not a finite
-// number above 0, whose pieces would never pass.
+// number above 0, whose pieces would never pass. The tolerance is the one
+// the flattening works to, so a finer one than the smallest changes nothing.
 constexpr double max_radius_in_tolerances = 1073741824.0;   // 2^30
 
 bool
 arc_can_be_flattened (const ArcSegment &arc)
 {
-  const double tolerance = tvals.tolerance;
-  if (! std::isfinite (tolerance) || ! (tolerance > 0.0))
+  if (! std::isfinite (tvals.tolerance) || ! (tvals.tolerance > 0.0))
     return false;
+  const double tolerance = flattening_tolerance (tvals.tolerance);
 
   const double coords[] = { arc.start_x, arc.start_y, arc.end_x, arc.end_y,
                             arc.centre_x, arc.centre_y };

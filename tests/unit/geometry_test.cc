@@ -442,7 +442,7 @@ INSTANTIATE_TEST_SUITE_P (
 // million pieces at the depth limit.
 TEST_F (GeometryTest, TinyTolerancesFlattenAtTheSmallestOne)
 {
-  tvals.tolerance = smallest_flattening_tolerance;
+  tvals.tolerance = smallest_tolerance;
   const std::vector<CurveSample> curve_ref = flattened (arch);
   const std::vector<CurveSample> arc_ref = flattened (quarter);
   ASSERT_LT (curve_ref.size (), 4096u);
@@ -605,7 +605,10 @@ TEST_F (GeometrySimplify, PointCloseToLineMeasuresAgainstTheUnboundedLine)
     { "at half the tolerance", 0, 0, 1, 0, 2, 0.25, 0.5, 0 },
     { "beyond half the tolerance", 0, 0, 1, 0, 2, 0.3, 0.5, 0 },
     { "zero direction", 0, 0, 0, 0, 0, 0, 0.5, 0 },
-    { "on the line at tolerance 0", 0, 0, 1, 0, 2, 0, 0.0, 0 },
+    // Below the smallest tolerance, 1e-4, the test measures against that.
+    { "on the line at tolerance 0", 0, 0, 1, 0, 2, 0, 0.0, 1 },
+    { "within half the smallest at 1e-300", 0, 0, 1, 0, 2, 4.9e-5, 1e-300, 1 },
+    { "beyond half the smallest at 1e-300", 0, 0, 1, 0, 2, 5.1e-5, 1e-300, 0 },
   };
   for (const Case &c : cases)
     {
@@ -673,8 +676,11 @@ INSTANTIATE_TEST_SUITE_P (
     SimplifyCase { "TwoVertices", { { 0, 0 }, { 1, 0 } }, { { 0, 0 }, { 1, 0 } }, 0.5 },
     SimplifyCase { "OneVertex", { { 4, 2 } }, { { 4, 2 } }, 0.5 },
     SimplifyCase { "NoVertex", {}, {}, 0.5 },
-    SimplifyCase { "ToleranceZero", { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 3, 0 } },
-                   { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 3, 0 } }, 0.0 }),
+    // Measured against half the smallest tolerance, 5e-5: the vertex 1e-5
+    // off goes (the line to the next is 2e-5 off it), the one 1e-3 off stays.
+    SimplifyCase { "ToleranceBelowTheSmallest",
+                   { { 0, 0 }, { 1, 1e-5 }, { 2, 0 }, { 3, 1e-3 }, { 4, 0 } },
+                   { { 0, 0 }, { 2, 0 }, { 3, 1e-3 }, { 4, 0 } }, 1e-300 }),
   CaseName ());
 
 // The walk as it reads most plainly: erase the middle vertex of a close
