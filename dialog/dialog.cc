@@ -1,7 +1,7 @@
-// The settings dialog of interactive runs. Every widget writes its setting
+// The settings dialog of interactive runs. As it opens, tvals is brought to
+// what its widgets can show; from then on every widget writes its setting
 // into tvals the moment it changes, so when OK ends the dialog the record
-// already holds the user's choices; nothing is copied before and nothing is
-// restored on Cancel.
+// holds exactly what the user saw. Nothing is restored on Cancel.
 
 #include "dialog.h"
 
@@ -165,9 +165,10 @@ width_entry (GtkWidget *table, GtkWidget *label, guint row, GimpUnit unit,
   GimpSizeEntry *size_entry = GIMP_SIZE_ENTRY (entry);
   gimp_size_entry_set_unit (size_entry, GIMP_UNIT_PIXEL);
   gimp_size_entry_set_resolution (size_entry, 0, xresolution, TRUE);
-  gimp_size_entry_set_refval_boundaries (size_entry, 0, 0.0, 200.0);
+  gimp_size_entry_set_refval_boundaries (size_entry, 0, width_range.lower,
+                                         width_range.upper);
   gimp_size_entry_set_refval (size_entry, 0, width);
-  gimp_size_entry_set_refval_digits (size_entry, 0, 1);
+  gimp_size_entry_set_refval_digits (size_entry, 0, width_range.digits);
 
   connect (entry, "value-changed", G_CALLBACK (entry_callback), entry_id);
   attach (table, entry, 1, 3, row, 0);
@@ -177,21 +178,15 @@ width_entry (GtkWidget *table, GtkWidget *label, guint row, GimpUnit unit,
   return entry;
 }
 
-struct SpinSetting
-{
-  double lower, upper, step, page;
-  guint  digits;
-};
-
 GtkObject *
 setting_spin_button (GtkWidget *table, GtkWidget *label, guint row,
-                     double *field, const SpinSetting &setting)
+                     double *field, const SettingRange &range,
+                     double step, double page)
 {
   GtkObject *adjustment = nullptr;
   GtkWidget *spin = gimp_spin_button_new (&adjustment, *field,
-                                          setting.lower, setting.upper,
-                                          setting.step, setting.page,
-                                          0.0, 1.0, setting.digits);
+                                          range.lower, range.upper,
+                                          step, page, 0.0, 1.0, range.digits);
   connect (adjustment, "value-changed",
            G_CALLBACK (gimp_double_adjustment_update), field);
   attach (table, spin, 1, 2, row, 3);
@@ -251,8 +246,8 @@ button_box (GtkWidget *table, guint row)
   return box;
 }
 
-// Makes the button that matches the field active. A field without a
-// button leaves the group's first button active.
+// Makes the button that matches the field active (the dialog opens with
+// every field matching one).
 void
 select_button (GtkWidget *const *buttons, int n_buttons, int value)
 {
@@ -271,6 +266,7 @@ gboolean
 taper_dialog (gint32 image_ID)
 {
   run_flag = 0;
+  tvals = taper_values_as_shown (tvals);
 
   gimp_ui_init ("wedgeline", FALSE);
 
@@ -326,10 +322,10 @@ taper_dialog (gint32 image_ID)
 
   dialog_widgets[SLOT_TOLERANCE] =
     setting_spin_button (table, tolerance_label, 3, &tvals.tolerance,
-                         { 0.05, 5.0, 0.05, 0.5, 2 });
+                         tolerance_range, 0.05, 0.5);
   dialog_widgets[SLOT_EXPONENT] =
     setting_spin_button (table, exponent_label, 2, &tvals.exponent,
-                         { 0.1, 20.0, 0.1, 1.0, 2 });
+                         exponent_range, 0.1, 1.0);
 
   GtkWidget *fill_buttons[2];
   fill_buttons[0] = gtk_radio_button_new_with_label (nullptr, "Color");
@@ -383,13 +379,15 @@ taper_dialog (gint32 image_ID)
 
   // Every "toggled" handler is connected by now, so activating the button
   // that matches a field writes that same value back.
-  select_button (fill_buttons, 2, tvals.fill);
-  select_button (caps.buttons, 3, tvals.cap);
-  select_button (joins.buttons, 3, tvals.join);
+  select_button (fill_buttons, fill_choices, tvals.fill);
+  select_button (caps.buttons, cap_choices, tvals.cap);
+  select_button (joins.buttons, join_choices, tvals.join);
 
   GtkObject *miter_limit =
     gimp_scale_entry_new (GTK_TABLE (style_table), 0, 2, "_Miter limit:",
-                          125, 6, tvals.miter_limit, 0.0, 100.0, 1.0, 1.0, 2,
+                          125, 6, tvals.miter_limit,
+                          miter_limit_range.lower, miter_limit_range.upper,
+                          1.0, 1.0, miter_limit_range.digits,
                           TRUE, 0.0, 0.0, nullptr, nullptr);
   dialog_widgets[SLOT_MITER_LIMIT] = miter_limit;
   connect (miter_limit, "value-changed",

@@ -1,5 +1,6 @@
 #include "taper_values.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -19,6 +20,30 @@ T get (const uint8_t *block, int offset)
   T value;
   std::memcpy (&value, block + offset, sizeof value);
   return value;
+}
+
+// The value a field of `range` shows for `value`: within the range, rounded
+// as the field prints it (printf's %.*f, which is what to_chars gives), read
+// back as the field reads it.
+double
+as_shown (double value, const SettingRange &range, double fallback)
+{
+  if (! std::isfinite (value))
+    value = fallback;
+  value = std::fmin (std::fmax (value, range.lower), range.upper);
+
+  char text[32];
+  const auto printed = std::to_chars (text, text + sizeof text, value,
+                                      std::chars_format::fixed, range.digits);
+  double shown = value;
+  std::from_chars (text, printed.ptr, shown);
+  return shown;
+}
+
+int32_t
+choice_as_shown (int32_t value, int32_t choices)
+{
+  return value >= 0 && value < choices ? value : 0;
 }
 
 } // namespace
@@ -52,6 +77,23 @@ taper_values_load (const uint8_t block[taper_values_stored_size])
   v.miter_limit = get<double>  (block, 48);
   v.antialiased = get<int32_t> (block, 56);
   return v;
+}
+
+TaperValues
+taper_values_as_shown (const TaperValues &v)
+{
+  const TaperValues &d = taper_defaults;
+  TaperValues shown;
+  shown.width_start = as_shown (v.width_start, width_range, d.width_start);
+  shown.width_end   = as_shown (v.width_end, width_range, d.width_end);
+  shown.exponent    = as_shown (v.exponent, exponent_range, d.exponent);
+  shown.tolerance   = as_shown (v.tolerance, tolerance_range, d.tolerance);
+  shown.fill        = choice_as_shown (v.fill, fill_choices);
+  shown.cap         = choice_as_shown (v.cap, cap_choices);
+  shown.join        = choice_as_shown (v.join, join_choices);
+  shown.miter_limit = as_shown (v.miter_limit, miter_limit_range, d.miter_limit);
+  shown.antialiased = v.antialiased != 0;
+  return shown;
 }
 
 const char *

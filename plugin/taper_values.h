@@ -31,6 +31,31 @@ void    taper_values_store (const TaperValues &values,
                             uint8_t            block[taper_values_stored_size]);
 TaperValues taper_values_load (const uint8_t block[taper_values_stored_size]);
 
+// What the dialog's fields can show: the range of each number and the digits
+// after the point it shows, and the number of buttons of each choice (the
+// choices are 0, 1, ...).
+struct SettingRange
+{
+  double lower;
+  double upper;
+  int    digits;
+};
+
+constexpr SettingRange width_range       = { 0.0,  200.0, 1 };
+constexpr SettingRange exponent_range    = { 0.1,  20.0,  2 };
+constexpr SettingRange tolerance_range   = { 0.05, 5.0,   2 };
+constexpr SettingRange miter_limit_range = { 0.0,  100.0, 2 };
+constexpr int32_t fill_choices = 2;
+constexpr int32_t cap_choices  = 3;
+constexpr int32_t join_choices = 3;
+
+// The settings as the dialog shows them, so that what it shows is what runs:
+// every number brought into its range and rounded to the digits shown (one
+// that is not a finite number shows its default), a fill, cap or join
+// outside its choices as the first choice, which is the button then shown,
+// and antialiasing on or off as 1 or 0.
+TaperValues taper_values_as_shown (const TaperValues &values);
+
 // nullptr when the settings can be stroked; otherwise a message that names
 // the offending parameter as the procedure registers it.
 const char *taper_values_problem (const TaperValues &values);

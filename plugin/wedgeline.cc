@@ -1,15 +1,19 @@
 // Wedgeline: strokes the active path of an image with a tapered line.
 //
 // The frame of the plug-in: its registration with the host and the run
-// entry, which settles the settings by run mode and strokes the path as one
-// undoable step.
+// entry, which refuses what cannot be stroked before any work, settles the
+// settings by run mode and strokes the path as one undoable step.
 
 #include <libgimp/gimp.h>
 
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "dialog.h"
+#include "glib_ptr.h"
 #include "stroke.h"
+#include "stroke_target.h"
 #include "taper_values.h"
 
 #define PLUG_IN_PROC "plug-in-wedgeline"
@@ -83,16 +87,46 @@ query ()
 namespace {
 
 // The return array: the status, and on a refusal the message that explains
-// it. Static, so it outlives run().
-GimpParam values[2];
+// it. Static, like the message, so both outlive run().
+GimpParam   values[2];
+std::string refusal;
 
 void
-refuse (gint *nreturn_vals, GimpPDBStatusType status, const char *message)
+refuse (gint *nreturn_vals, GimpPDBStatusType status, std::string message)
 {
+  refusal = std::move (message);
   values[0].data.d_status = status;
   values[1].type          = GIMP_PDB_STRING;
-  values[1].data.d_string = const_cast<gchar *> (message);
+  values[1].data.d_string = const_cast<gchar *> (refusal.c_str ());
   *nreturn_vals = 2;
+}
+
+// What the host says about the image and the drawable of the call. Asks
+// only what cannot fail, so a refused run shows its own message alone.
+StrokeTarget
+describe_target (gint32 image, gint32 drawable)
+{
+  StrokeTarget t {};
+  t.image          = image;
+  t.image_valid    = gimp_image_is_valid (image);
+  t.drawable       = drawable;
+  t.drawable_valid = gimp_item_is_valid (drawable) && gimp_item_is_drawable (drawable);
+  if (! t.drawable_valid)
+    return t;
+
+  t.drawable_image = gimp_item_get_image (drawable);
+  t.group          = gimp_item_is_group (drawable);
+  const GPtr<gchar> name (gimp_item_get_name (drawable));
+  t.name = name ? name.get () : "";
+
+  // A mask's pixels are locked with its layer's, and any item's with those
+  // of the groups it lies in.
+  const gint32 holder = gimp_item_is_layer_mask (drawable) ? gimp_layer_from_mask (drawable)
+                                                           : gimp_item_get_parent (drawable);
+  t.content_locked = gimp_item_get_lock_content (drawable);
+  for (gint32 item = holder; item != -1 && ! t.content_locked; item = gimp_item_get_parent (item))
+    t.content_locked = gimp_item_get_lock_content (item);
+  return t;
 }
 
 // Loads the block stored by the last confirmed interactive run. A block of
@@ -172,7 +206,6 @@ run (const gchar      *,
   const gint32 run_mode = param[0].data.d_int32;
   const gint32 image    = param[1].data.d_image;
   const gint32 drawable = param[2].data.d_drawable;
-  const gint32 vectors  = gimp_image_get_active_vectors (image);
 
   if (run_mode == GIMP_RUN_NONINTERACTIVE && nparams != 12)
     {
@@ -181,6 +214,14 @@ run (const gchar      *,
       return;
     }
 
+  if (std::string problem = stroke_target_problem (describe_target (image, drawable));
+      ! problem.empty ())
+    {
+      refuse (nreturn_vals, GIMP_PDB_CALLING_ERROR, std::move (problem));
+      return;
+    }
+
+  const gint32 vectors = gimp_image_get_active_vectors (image);
   if (vectors == -1)
     {
       refuse (nreturn_vals, GIMP_PDB_EXECUTION_ERROR,

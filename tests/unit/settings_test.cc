@@ -1,4 +1,5 @@
-// The settings record: defaults, the 64-byte stored form, what is refused.
+// The settings record: defaults, the 64-byte stored form, what is refused,
+// what the dialog shows.
 
 #include <gtest/gtest.h>
 
@@ -104,5 +105,55 @@ INSTANTIATE_TEST_SUITE_P (
     ProblemCase { "NaNExponent", { 10, 2, kNaN, 0.5, 0, 0, 0, 10, 1 }, "\"exponent\"" },
     ProblemCase { "NaNMiterLimit", { 10, 2, 4, 0.5, 0, 0, 0, kNaN, 1 }, "\"miter_limit\"" }),
   [] (const ::testing::TestParamInfo<ProblemCase> &info) { return info.param.name; });
+
+// What the dialog opens with, field for field.
+struct ShownCase
+{
+  const char *name;
+  TaperValues stored;
+  TaperValues shown;
+};
+
+constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max ();
+
+class Shown : public ::testing::TestWithParam<ShownCase> {};
+
+TEST_P (Shown, OpensWithinTheFieldsAsTheyPrint)
+{
+  const ShownCase &c = GetParam ();
+  for (const TaperValues &v : { taper_values_as_shown (c.stored),
+                                taper_values_as_shown (taper_values_as_shown (c.stored)) })
+    {
+      EXPECT_EQ (v.width_start, c.shown.width_start);
+      EXPECT_EQ (v.width_end, c.shown.width_end);
+      EXPECT_EQ (v.exponent, c.shown.exponent);
+      EXPECT_EQ (v.tolerance, c.shown.tolerance);
+      EXPECT_EQ (v.fill, c.shown.fill);
+      EXPECT_EQ (v.cap, c.shown.cap);
+      EXPECT_EQ (v.join, c.shown.join);
+      EXPECT_EQ (v.miter_limit, c.shown.miter_limit);
+      EXPECT_EQ (v.antialiased, c.shown.antialiased);
+      EXPECT_EQ (taper_values_problem (v), nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+  Values, Shown,
+  ::testing::Values (
+    ShownCase { "Defaults", taper_defaults, taper_defaults },
+    ShownCase { "InRangeChoicesKept", { 0, 200, 0.1, 5, 1, 2, 2, 100, 0 },
+                                      { 0, 200, 0.1, 5, 1, 2, 2, 100, 0 } },
+    ShownCase { "PlantedFarOut", { 1e300, -1, 1e300, 1e-300, -1, 5, kIntMax, 1e300, 1 },
+                                 { 200, 0, 20, 0.05, 0, 0, 0, 100, 1 } },
+    ShownCase { "BelowTheRanges", { -1e300, -0.04, 0, 0, 2, -1, 3, -5, -7 },
+                                  { 0, 0, 0.1, 0.05, 0, 0, 0, 0, 1 } },
+    ShownCase { "NotFiniteOpensAsTheDefault", { kNaN, kInf, -kInf, kNaN, 0, 0, 0, kInf, 1 },
+                                              { 10, 2, 4, 0.5, 0, 0, 0, 10, 1 } },
+    // As printf's %.1f and %.2f print them: 12.34 is "12.3", 0.05 just
+    // above it "0.1", 2.675 just below it "2.67", 0.125 exactly halfway
+    // "0.12", 10.005 just above it "10.01".
+    ShownCase { "RoundedToTheDigitsShown", { 12.34, 0.05, 2.675, 0.125, 0, 0, 0, 10.005, 1 },
+                                           { 12.3, 0.1, 2.67, 0.12, 0, 0, 0, 10.01, 1 } }),
+  [] (const ::testing::TestParamInfo<ShownCase> &info) { return info.param.name; });
 
 } // namespace
