@@ -26,5 +26,7 @@ stroke_target_problem (const StrokeTarget &t)
     return item (t) + " cannot be modified because its contents are locked";
   if (t.group)
     return item (t) + " cannot be modified because it is a group item";
+  if (t.selection_mask)
+    return "Wedgeline cannot stroke to the selection mask: it paints through the selection.";
   return {};
 }

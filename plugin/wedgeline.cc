@@ -116,6 +116,7 @@ describe_target (gint32 image, gint32 drawable)
 
   t.drawable_image = gimp_item_get_image (drawable);
   t.group          = gimp_item_is_group (drawable);
+  t.selection_mask = t.image_valid && drawable == gimp_image_get_selection (image);
   const GPtr<gchar> name (gimp_item_get_name (drawable));
   t.name = name ? name.get () : "";
 

@@ -112,6 +112,11 @@
                   (gimp-item-set-lock-content layer TRUE)
                   (list (car il) mask (list mask layer))))
               "cannot be modified because its contents are locked")
+        (list "the selection mask"
+              (lambda ()
+                (let ((il (path-image 200 100)))
+                  (list (car il) (car (gimp-image-get-selection (car il))) (list (cadr il)))))
+              "cannot stroke to the selection mask")
         (list "drawable -1"
               (lambda ()
                 (let ((il (path-image 200 100)))

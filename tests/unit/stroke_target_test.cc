@@ -14,7 +14,7 @@ namespace {
 StrokeTarget
 base_layer ()
 {
-  return { 1, true, 2, true, 1, false, false, "base" };
+  return { 1, true, 2, true, 1, false, false, false, "base" };
 }
 
 struct TargetCase
@@ -36,6 +36,8 @@ const TargetCase target_cases[] = {
     "Item 'base' (2) cannot be modified because its contents are locked" },
   { "group", [] (StrokeTarget &t) { t.group = true; t.name = "Layer Group"; },
     "Item 'Layer Group' (2) cannot be modified because it is a group item" },
+  { "selection_mask", [] (StrokeTarget &t) { t.selection_mask = true; },
+    "Wedgeline cannot stroke to the selection mask: it paints through the selection." },
   // When several apply, the host's stroke names the first of its order.
   { "locked_group_of_other_image",
     [] (StrokeTarget &t) { t.drawable_image = 3; t.group = true; t.content_locked = true; },
