@@ -166,23 +166,6 @@ copy_parameters (const GimpParam *param)
   tvals.antialiased = param[11].data.d_int32;
 }
 
-// Holds one undo group open on the image for its lifetime.
-class UndoGroup
-{
-public:
-  explicit UndoGroup (gint32 image) : image_ (image)
-  {
-    gimp_image_undo_group_start (image_);
-  }
-  ~UndoGroup () { gimp_image_undo_group_end (image_); }
-
-  UndoGroup (const UndoGroup &) = delete;
-  UndoGroup &operator= (const UndoGroup &) = delete;
-
-private:
-  gint32 image_;
-};
-
 } // namespace
 
 static void
@@ -256,10 +239,13 @@ run (const gchar      *,
       return;
     }
 
-  {
-    UndoGroup group (image);
-    wedgeline (drawable, image, vectors);
-  }
+  // The driver opens the run's undo group itself, for its final phase only.
+  std::string failure;
+  if (! wedgeline (drawable, image, vectors, failure))
+    {
+      refuse (nreturn_vals, GIMP_PDB_EXECUTION_ERROR, std::move (failure));
+      return;
+    }
 
   if (run_mode != GIMP_RUN_NONINTERACTIVE)
     gimp_displays_flush ();

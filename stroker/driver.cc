@@ -1,60 +1,142 @@
 #include "driver.h"
 
+#include <utility>
+
 #include "stroke_core.h"
 #include "taper_values.h"
 
-// Undo. Every selection change inside the run's undo group would be
-// recorded with a copy of the whole selection mask, a few megabytes each on
-// a photo, and a path gives one change per centre-line vertex. So only what
-// the undo step needs is recorded:
+namespace {
+
+// The run's calls to the host, each checked: the first that fails is kept
+// with the host's message, and every later one is not made.
+class Run
+{
+public:
+  explicit Run (DriverHost &host) : host_ (host) {}
+
+  // Makes the call unless an earlier one failed; false when either did.
+  template <typename Call>
+  bool operator() (const char *what, Call &&call)
+  {
+    if (! result_.ok)
+      return false;
+    if (std::forward<Call> (call) ())
+      return true;
+    result_.ok = false;
+    result_.message = host_.last_error ();
+    if (result_.message.empty ())
+      result_.message = std::string ("GIMP could not ") + what + ".";
+    return false;
+  }
+
+  bool ok () const { return result_.ok; }
+  DriveResult result () const { return result_; }
+
+private:
+  DriverHost &host_;
+  DriveResult result_;
+};
+
+// The final phase: the only one that changes the image, in one undo group.
 //
-//   recorded   save the user's selection to a channel
-//   frozen     build the stroke's selection, sharpen it, clip it
-//   recorded   fill it
-//   frozen     give the user's selection back
-//
-// Undo then removes the fill and the channel; the selection was the user's
-// before the run and is the user's after it, so nothing needs to be recorded
-// for it. Redo paints again.
+// Undo: every selection change (the union selected, sharpened, clipped, the
+// user's selection given back) is recorded, one copy of the selection mask
+// each, and so are the saved channel and the fill. Undo takes all of it
+// back in one step; redo paints again. Nothing is frozen, so a run that is
+// ended at any moment leaves the undo stack working, and the host closes
+// the group it left open: one undo then gives the user's image back.
 void
+paint (Run &run, DriverHost &host, int32_t drawable, int32_t image,
+       const std::vector<Contour> &contours)
+{
+  if (! run ("open an undo group", [&] { return host.undo_group_start (image); }))
+    return;
+
+  bool    empty = true;
+  int32_t saved = -1;
+  if (run ("read the selection", [&] { return host.selection_is_empty (image, empty); })
+      && ! empty)
+    run ("save the selection", [&] { return host.selection_save (image, saved); });
+  const bool had_selection = ! empty;
+
+  // From here on the selection has changed: it is given back whatever
+  // happens.
+  if (! run ("select the stroke", [&] { return host.select_contours (image, contours); }))
+    {
+      host.undo_group_end (image);
+      return;
+    }
+  host.progress_update (1.0);
+
+  if (tvals.antialiased == 0)
+    run ("sharpen the selection", [&] { return host.selection_sharpen (image); });
+  if (had_selection)
+    run ("clip the stroke to the selection",
+         [&] { return host.selection_intersect (image, saved); });
+
+  // The stroke may select nothing once clipped to the user's selection; an
+  // empty selection would fill the whole layer.
+  bool stroke_empty = true;
+  if (run ("read the selection", [&] { return host.selection_is_empty (image, stroke_empty); })
+      && ! stroke_empty)
+    run ("fill the stroke", [&] { return host.edit_fill (drawable, tvals.fill != 0); });
+
+  // After a failure, what can be put back is put back without looking.
+  const auto restore = [&] { return had_selection ? host.selection_load (image, saved)
+                                                  : host.selection_none (image); };
+  if (run.ok ())
+    run ("restore the selection", restore);
+  else
+    restore ();
+
+  // Closed whatever happened; a failure before this one stays the one told.
+  const auto close = [&] { return host.undo_group_end (image); };
+  if (run.ok ())
+    run ("close the undo group", close);
+  else
+    close ();
+}
+
+} // namespace
+
+DriveResult
 drive_path (DriverHost &host, int32_t drawable, int32_t image, int32_t path)
 {
-  host.progress_init ("Stroking path with taper...");
-  START = 1;
+  Run run (host);
 
-  const bool    had_selection = ! host.selection_is_empty (image);
-  const int32_t saved         = had_selection ? host.selection_save (image) : -1;
+  run ("start the progress bar",
+       [&] { return host.progress_init ("Stroking path with taper..."); });
 
-  const std::vector<int32_t> strokes = host.get_strokes (path);
+  int32_t width = 0, height = 0;
+  run ("read the image's size", [&] { return host.image_size (image, width, height); });
 
-  host.undo_freeze (image);
-  for (int32_t i = 0; i < num_strokes && i < (int32_t) strokes.size (); i++)
-    host.stroke (image, path, strokes[i], i);
+  std::vector<int32_t> strokes;
+  run ("read the path's strokes", [&] { return host.get_strokes (path, strokes); });
+  if (! run.ok ())
+    return run.result ();
 
-  // START still set: no stroke handed over a polygon, so the selection is
-  // still the user's. Filling it would paint the whole selection (or the
-  // whole layer) for a path that draws nothing.
-  bool stroked = START == 0;
-  if (stroked)
+  // Nothing outside the image can be painted; a margin of a pixel keeps the
+  // antialiased edge pixels along the image's border as they would be.
+  PolygonUnion unite ({ -1.0, -1.0, width + 1.0, height + 1.0 },
+                      [&] (double fraction)
+                      { host.progress_update (stroke_progress_share * fraction); });
+  START       = 1;
+  num_strokes = static_cast<int32_t> (strokes.size ());
+  std::vector<double> points;
+  for (int32_t i = 0; i < num_strokes; i++)
     {
-      if (tvals.antialiased == 0)
-        host.selection_sharpen (image);
-      if (had_selection)
-        host.selection_intersect (saved);
-      // Polygons were handed over, yet they may select nothing: widths of 0,
-      // a path wholly off the image, strokes clipped away by the user's
-      // selection. An empty selection would fill the whole layer.
-      stroked = ! host.selection_is_empty (image);
+      bool closed = false;
+      if (! run ("read a stroke of the path",
+                 [&] { return host.stroke_points (path, strokes[i], points, closed); }))
+        return run.result ();
+      stroke_core (points.data (), static_cast<int> (points.size ()), closed,
+                   i, num_strokes, unite);
     }
-  host.undo_thaw (image);
 
-  if (stroked)
-    host.edit_fill (drawable, tvals.fill != 0);
+  const std::vector<Contour> contours = unite.contours ();
+  if (contours.empty ())
+    return run.result ();
 
-  host.undo_freeze (image);
-  if (! had_selection)
-    host.selection_none (image);
-  else
-    host.selection_load (saved);
-  host.undo_thaw (image);
+  paint (run, host, drawable, image, contours);
+  return run.result ();
 }

@@ -1,96 +1,198 @@
+// The driver's host calls in GIMP 2.10.
+
 #include "stroke.h"
 
 #include <libgimp/gimp.h>
 
+#include <cmath>
+
 #include "driver.h"
 #include "glib_ptr.h"
-#include "stroke_core.h"
 
 namespace {
+
+// Whether the last call into GIMP went through.
+bool
+succeeded ()
+{
+  return gimp_get_pdb_status () == GIMP_PDB_SUCCESS;
+}
+
+// The contours as one polygon that GIMP scan-converts once. Each contour is
+// reached from the first contour's first point and left back to it along the
+// same line: every such bridge is walked once each way, so that it adds
+// nothing under either fill rule, and the polygon encloses what the contours
+// do.
+std::vector<double>
+bridged (const std::vector<Contour> &contours)
+{
+  std::vector<double> poly;
+  std::size_t size = 0;
+  for (const Contour &c : contours)
+    size += c.size () + 4;
+  poly.reserve (size);
+  const double ax = contours[0][0], ay = contours[0][1];
+  for (const Contour &c : contours)
+    {
+      poly.insert (poly.end (), c.begin (), c.end ());
+      poly.insert (poly.end (), { c[0], c[1], ax, ay });
+    }
+  return poly;
+}
 
 class GimpDriverHost final : public DriverHost
 {
 public:
-  void progress_init (const char *message) override
+  // GIMP reports no failed call itself: the driver stops at the first and
+  // the run returns one error with GIMP's message.
+  GimpDriverHost () : handler_ (gimp_plugin_get_pdb_error_handler ())
   {
-    gimp_progress_init (message);
+    gimp_plugin_set_pdb_error_handler (GIMP_PDB_ERROR_HANDLER_PLUGIN);
+  }
+  ~GimpDriverHost () override { gimp_plugin_set_pdb_error_handler (handler_); }
+
+  GimpDriverHost (const GimpDriverHost &) = delete;
+  GimpDriverHost &operator= (const GimpDriverHost &) = delete;
+
+  bool progress_init (const char *message) override
+  {
+    return gimp_progress_init (message) && succeeded ();
   }
 
-  bool selection_is_empty (int32_t image) override
+  // Every centre-line vertex gives a value: a call to GIMP for each would
+  // cost more than the stroke. The bar moves in steps of 1/500.
+  void progress_update (double fraction) override
   {
-    return gimp_selection_is_empty (image) != FALSE;
+    if (fraction < 1.0 && std::fabs (fraction - shown_) < 0.002)
+      return;
+    shown_ = fraction;
+    gimp_progress_update (fraction);
   }
 
-  int32_t selection_save (int32_t image) override
+  bool image_size (int32_t image, int32_t &width, int32_t &height) override
+  {
+    width = gimp_image_width (image);
+    if (! succeeded ())
+      return false;
+    height = gimp_image_height (image);
+    return succeeded ();
+  }
+
+  bool get_strokes (int32_t path, std::vector<int32_t> &stroke_ids) override
+  {
+    gint count = 0;
+    const GPtr<gint> ids (gimp_vectors_get_strokes (path, &count));
+    if (! succeeded ())
+      return false;
+    stroke_ids.assign (ids.get (), ids.get () + (ids && count > 0 ? count : 0));
+    return true;
+  }
+
+  bool stroke_points (int32_t path, int32_t stroke_id, std::vector<double> &points,
+                      bool &closed) override
+  {
+    gint     count = 0;
+    gdouble *raw   = nullptr;
+    gboolean is_closed = FALSE;
+    gimp_vectors_stroke_get_points (path, stroke_id, &count, &raw, &is_closed);
+    const GPtr<gdouble> owned (raw);
+    if (! succeeded ())
+      return false;
+    points.assign (raw, raw + (raw && count > 0 ? count : 0));
+    closed = is_closed != FALSE;
+    return true;
+  }
+
+  bool undo_group_start (int32_t image) override
+  {
+    return gimp_image_undo_group_start (image) && succeeded ();
+  }
+
+  bool undo_group_end (int32_t image) override
+  {
+    if (! gimp_image_is_valid (image))
+      return true;
+    return gimp_image_undo_group_end (image) && succeeded ();
+  }
+
+  bool selection_is_empty (int32_t image, bool &empty) override
+  {
+    empty = gimp_selection_is_empty (image) != FALSE;
+    return succeeded ();
+  }
+
+  bool selection_save (int32_t image, int32_t &channel) override
   {
     // Saving the selection makes the new channel the active drawable, so the
     // user's next brush stroke would land in it. Put back what was active.
-    const gint32 layer   = gimp_image_get_active_layer (image);
-    const gint32 channel = gimp_image_get_active_channel (image);
-    const gint32 saved   = gimp_selection_save (image);
-    if (channel != -1)
-      gimp_image_set_active_channel (image, channel);
-    else if (layer != -1)
-      gimp_image_set_active_layer (image, layer);
-    return saved;
+    const gint32 layer  = gimp_image_get_active_layer (image);
+    if (! succeeded ())
+      return false;
+    const gint32 active = gimp_image_get_active_channel (image);
+    if (! succeeded ())
+      return false;
+    channel = gimp_selection_save (image);
+    if (! succeeded () || channel == -1)
+      return false;
+    if (active != -1)
+      return gimp_image_set_active_channel (image, active) && succeeded ();
+    if (layer != -1)
+      return gimp_image_set_active_layer (image, layer) && succeeded ();
+    return true;
   }
 
-  std::vector<int32_t> get_strokes (int32_t path) override
+  bool select_contours (int32_t image, const std::vector<Contour> &contours) override
   {
-    const GPtr<gint> ids (gimp_vectors_get_strokes (path, &num_strokes));
-    if (! ids || num_strokes <= 0)
-      return {};
-    return std::vector<int32_t> (ids.get (), ids.get () + num_strokes);
+    const std::vector<double> poly = bridged (contours);
+    return gimp_free_select (image, static_cast<gint> (poly.size ()), poly.data (),
+                             GIMP_CHANNEL_OP_REPLACE, TRUE, FALSE, 0.0)
+           && succeeded ();
   }
 
-  void stroke (int32_t image, int32_t path, int32_t stroke_id,
-               int32_t index) override
+  bool selection_sharpen (int32_t image) override
   {
-    stroke_stroke_with_taper (image, path, stroke_id, index);
+    return gimp_selection_sharpen (image) && succeeded ();
   }
 
-  void selection_sharpen (int32_t image) override
+  bool selection_intersect (int32_t, int32_t channel) override
   {
-    gimp_selection_sharpen (image);
+    return gimp_selection_combine (channel, GIMP_CHANNEL_OP_INTERSECT) && succeeded ();
   }
 
-  void selection_intersect (int32_t channel) override
+  bool edit_fill (int32_t drawable, bool pattern) override
   {
-    gimp_selection_combine (channel, GIMP_CHANNEL_OP_INTERSECT);
+    return gimp_edit_fill (drawable, pattern ? GIMP_PATTERN_FILL : GIMP_FOREGROUND_FILL)
+           && succeeded ();
   }
 
-  void edit_fill (int32_t drawable, bool pattern) override
+  bool selection_none (int32_t image) override
   {
-    gimp_edit_fill (drawable, pattern ? GIMP_PATTERN_FILL : GIMP_FOREGROUND_FILL);
+    return gimp_selection_none (image) && succeeded ();
   }
 
-  void selection_none (int32_t image) override
+  bool selection_load (int32_t, int32_t channel) override
   {
-    gimp_selection_none (image);
+    return gimp_selection_load (channel) && succeeded ();
   }
 
-  void selection_load (int32_t channel) override
+  std::string last_error () override
   {
-    gimp_selection_load (channel);
+    const gchar *message = gimp_get_pdb_error ();
+    return message != nullptr ? message : "";
   }
 
-  void undo_freeze (int32_t image) override
-  {
-    gimp_image_undo_freeze (image);
-  }
-
-  void undo_thaw (int32_t image) override
-  {
-    gimp_image_undo_thaw (image);
-  }
+private:
+  GimpPDBErrorHandler handler_;
+  double              shown_ = -1.0;
 };
 
 } // namespace
 
 gboolean
-wedgeline (gint32 drawable_ID, gint32 image_ID, gint32 vectors_ID)
+wedgeline (gint32 drawable_ID, gint32 image_ID, gint32 vectors_ID, std::string &message)
 {
   GimpDriverHost host;
-  drive_path (host, drawable_ID, image_ID, vectors_ID);
-  return TRUE;
+  const DriveResult result = drive_path (host, drawable_ID, image_ID, vectors_ID);
+  message = result.message;
+  return result.ok;
 }

@@ -1,15 +1,14 @@
-// Host-facing stroke routine and driver.
+// Host-facing driver: the whole path, stroked in GIMP 2.10.
 #pragma once
 
 #include <glib.h>
 
-// Strokes one stroke of the path into the image's selection.
-void     stroke_stroke_with_taper (gint32 image_ID,
-                                   gint32 vectors_ID,
-                                   gint32 stroke_id,
-                                   gint32 stroke_index);
+#include <string>
 
-// Strokes the whole path and fills the result on the drawable.
-gboolean wedgeline                (gint32 drawable_ID,
-                                   gint32 image_ID,
-                                   gint32 vectors_ID);
+// Strokes the path and fills the result on the drawable (see drive_path).
+// Answers TRUE when the run went through; otherwise FALSE, with GIMP's own
+// message about the call that failed in `message`.
+gboolean wedgeline (gint32       drawable_ID,
+                    gint32       image_ID,
+                    gint32       vectors_ID,
+                    std::string &message);

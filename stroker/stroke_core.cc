@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "geometry.h"
+#include "polygon_clip.h"
 #include "sample_order.h"
 #include "taper_values.h"
 
@@ -95,49 +96,6 @@ arc_can_be_flattened (const ArcSegment &arc)
   return rx * rx + ry * ry <= max_r * max_r;
 }
 
-// Cuts the polygon of `count` doubles in `poly` to the square of points
-// within host_coordinate_limit of the origin, into `out` (Sutherland and
-// Hodgman: one edge of the square at a time; concave polygons come out with
-// parts joined along the square's edge, which encloses nothing). Every
-// coordinate in is finite; every coordinate out lies in the square.
-void
-clip_to_host_range (const double *poly, int count, std::vector<double> &out,
-                    std::vector<double> &scratch)
-{
-  constexpr double limit = host_coordinate_limit;
-  out.assign (poly, poly + count);
-  for (int axis = 0; axis < 2; axis++)
-    for (double side : { -1.0, 1.0 })
-      {
-        scratch.swap (out);
-        out.clear ();
-        const std::size_t n = scratch.size ();
-        const auto inside = [&] (std::size_t k) { return side * scratch[k + axis] <= limit; };
-        for (std::size_t k = 0; k < n; k += 2)
-          {
-            const std::size_t prev = (k + n - 2) % n;
-            if (inside (k) != inside (prev))
-              {
-                // Where the edge from prev to k crosses the line, as a
-                // weighted mean so that no difference can overflow.
-                const double a = scratch[prev + axis], b = scratch[k + axis];
-                const double t = (side * limit - a) / (b - a);
-                const double t_safe = std::isfinite (t) ? std::fmin (std::fmax (t, 0.0), 1.0) : 0.5;
-                double cross[2];
-                cross[axis]     = side * limit;
-                cross[1 - axis] = (1.0 - t_safe) * scratch[prev + 1 - axis]
-                                  + t_safe * scratch[k + 1 - axis];
-                out.insert (out.end (), { cross[0], cross[1] });
-              }
-            if (inside (k))
-              out.insert (out.end (), { scratch[k], scratch[k + 1] });
-          }
-      }
-  // Rounding in the means may leave a hair outside.
-  for (double &c : out)
-    c = std::fmin (std::fmax (c, -limit), limit);
-}
-
 // Holds the polygon buffer and the arc samples of one stroke, and hands each
 // finished polygon and each progress value to the sink.
 class StrokeOut
@@ -218,7 +176,9 @@ public:
       }
     // Past the host's range: what lies on any image is kept, and a polygon
     // with nothing left (fewer than three points) is not handed over.
-    clip_to_host_range (poly_.data (), count, clipped_, scratch_);
+    constexpr double limit = host_coordinate_limit;
+    clip_polygon_to_box (poly_.data (), count, { -limit, -limit, limit, limit },
+                         clipped_, scratch_);
     if (clipped_.size () >= 6)
       sink_.polygon (clipped_.data (), static_cast<int> (clipped_.size ()));
   }

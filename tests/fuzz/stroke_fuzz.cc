@@ -1,9 +1,12 @@
-// Fuzz target over the host-free stroke routine: one stroke, decoded from the
-// input (see fuzz_input.h), goes through the whole core. It fails (aborts)
-// on any polygon or progress value that the host could not take: a
-// coordinate that is not finite or lies past host_coordinate_limit, a
-// polygon of fewer than three points or of an odd count, progress that is
-// not a finite fraction climbing to 1.
+// Fuzz target over the host-free stroke routine and the union of its
+// polygons: one stroke, decoded from the input (see fuzz_input.h), goes
+// through the whole core into the union, as in a run on the largest image
+// GIMP makes. It fails (aborts) on any polygon or progress value that the
+// host could not take: a coordinate that is not finite or lies past
+// host_coordinate_limit, a polygon of fewer than three points or of an odd
+// count, progress that is not a finite fraction climbing to 1; and on a
+// union contour of fewer than three points or with a point that is not
+// finite or lies outside the image and its margin.
 // Crashes and sanitizer reports fail it too; libFuzzer's -timeout catches a
 // run that takes too long.
 
@@ -13,6 +16,7 @@
 
 #include "fuzz_input.h"
 #include "fuzz_target.h"
+#include "polygon_union.h"
 #include "stroke_core.h"
 #include "taper_values.h"
 
@@ -25,6 +29,12 @@ fail (const char *what, double value)
   std::abort ();
 }
 
+// GIMP's largest image, 524 288 pixels square, centred on the origin so
+// that it holds the nice decoder's coordinates; and its margin of a pixel.
+constexpr double half_image = 262144.0;
+constexpr Box    image_box  = { -half_image - 1, -half_image - 1,
+                                half_image + 1, half_image + 1 };
+
 class CheckingSink final : public StrokeSink
 {
 public:
@@ -35,6 +45,7 @@ public:
     for (int k = 0; k < count; k++)
       if (! (std::fabs (coords[k]) <= host_coordinate_limit))
         fail ("polygon coordinate that is not finite or out of the host's range", coords[k]);
+    union_.polygon (coords, count);
   }
 
   // The only stroke of the run: each value is above the last, and the last
@@ -46,14 +57,27 @@ public:
     last_ = fraction;
   }
 
-  void finish () const
+  void finish ()
   {
     if (last_ != 0.0 && last_ != 1.0)
       fail ("progress that stops short of 1", last_);
+    for (const Contour &c : union_.contours ())
+      {
+        if (c.size () < 6 || c.size () % 2 != 0)
+          fail ("union contour of fewer than three points", static_cast<double> (c.size ()));
+        for (std::size_t k = 0; k < c.size (); k += 2)
+          {
+            const bool in_x = c[k] >= image_box.x0 && c[k] <= image_box.x1;
+            const bool in_y = c[k + 1] >= image_box.y0 && c[k + 1] <= image_box.y1;
+            if (! in_x || ! in_y)
+              fail ("union contour point that is not finite or off the image", in_x ? c[k + 1] : c[k]);
+          }
+      }
   }
 
 private:
-  double last_ = 0.0;
+  double       last_ = 0.0;
+  PolygonUnion union_ { image_box };
 };
 
 } // namespace

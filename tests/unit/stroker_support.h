@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <vector>
 
 #include "case_names.h"
+#include "polygon_union.h"
 #include "stroke_core.h"
 #include "taper_values.h"
 
@@ -94,6 +96,28 @@ stroke_alone (const std::vector<double> &points, bool closed = false)
   stroke_core (points.data (), static_cast<int> (points.size ()), closed,
                0, 1, sink);
   return sink;
+}
+
+// Calls f (x0, y0, x1, y1) for every edge of the contours, the closing ones
+// included.
+template <typename F>
+void
+for_each_edge (const std::vector<Contour> &contours, F f)
+{
+  for (const Contour &c : contours)
+    for (std::size_t k = 0, n = c.size (); k < n; k += 2)
+      f (c[k], c[k + 1], c[(k + 2) % n], c[(k + 3) % n]);
+}
+
+// The area the contours enclose: outer ones count positive, holes negative.
+inline double
+enclosed_area (const std::vector<Contour> &contours)
+{
+  double twice = 0.0;
+  for_each_edge (contours, [&] (double x0, double y0, double x1, double y1) {
+    twice += x0 * y1 - x1 * y0;
+  });
+  return std::fabs (twice) / 2.0;
 }
 
 // Every test starts from the defaults and leaves the globals as it found them.

@@ -1,0 +1,294 @@
+#include "polygon_union.h"
+
+#include <clipper.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace cl = ClipperLib;
+
+namespace {
+
+// GIMP scan-converts a selection in 24.8 fixed point: 1/256 pixel is the
+// finest step it can tell apart.
+constexpr double units_per_pixel = 256.0;
+
+// Clipper does its arithmetic in 64 bits while every coordinate stays within
+// 2^30 - 1 units (4 194 304 pixels less 1/256: the host's range, see
+// host_coordinate_limit), and in slower 128-bit arithmetic beyond.
+constexpr double max_units = 1073741823.0;   // 2^30 - 1
+
+// How far the union is grown and shrunk back to close its cracks. Two
+// polygons whose edges nearly coincide can leave between them a sliver, or
+// a spike of the outline into the stroke, a few 1/256 pixel wide after
+// rounding; GIMP antialiases each such sliver into a line of pixels a few
+// percent light. Closing by 1/100 pixel (2.56 units) fills every gap
+// narrower than 1/50 pixel and leaves everything else as it was: grown
+// corners are mitred, so shrinking gives them back.
+constexpr double closing_units = 0.01 * units_per_pixel;
+
+// A batch is united once it holds at least this many points, and at least as
+// many as the union so far. Small enough that the edges within one batch,
+// which may all cross one another (a scribble over a small image), cost
+// little; large enough that uniting is not done for every few polygons.
+constexpr std::size_t min_batch_points = 64;
+
+// A union of one convex contour of at most this many points is looked at
+// before each polygon is added: a polygon within it adds nothing. Polygons
+// far wider than the image, all crossing it, unite into such a contour
+// after the first few, and then cost no more than their clipping.
+constexpr std::size_t max_convex_points = 64;
+
+cl::cInt
+to_units (double pixels)
+{
+  const double u = std::nearbyint (pixels * units_per_pixel);
+  return static_cast<cl::cInt> (std::fmin (std::fmax (u, -max_units), max_units));
+}
+
+std::size_t
+count_points (const cl::Paths &paths)
+{
+  std::size_t n = 0;
+  for (const cl::Path &p : paths)
+    n += p.size ();
+  return n;
+}
+
+// Whether the closed polygon `p` (three points or more, none repeated next
+// to each other) is convex: every turn goes the same way and they make one
+// full turn. A convex polygon does not cross itself, so it is filled the
+// same by either fill rule and needs no simplification.
+bool
+is_convex (const cl::Path &p)
+{
+  const std::size_t n = p.size ();
+  int    sign    = 0;
+  double turning = 0.0;
+  for (std::size_t k = 0; k < n; k++)
+    {
+      const cl::IntPoint &a = p[(k + n - 1) % n], &b = p[k], &c = p[(k + 1) % n];
+      const __int128 ux = b.X - a.X, uy = b.Y - a.Y, vx = c.X - b.X, vy = c.Y - b.Y;
+      const __int128 cross = ux * vy - uy * vx;
+      const __int128 dot   = ux * vx + uy * vy;
+      if (cross == 0)
+        {
+          if (dot < 0)   // a reversal: a spike
+            return false;
+          continue;
+        }
+      const int s = cross > 0 ? 1 : -1;
+      if (sign == 0)
+        sign = s;
+      else if (s != sign)
+        return false;
+      turning += std::atan2 (static_cast<double> (cross), static_cast<double> (dot));
+    }
+  // Convex polygons turn by 2 pi; a star that winds twice turns by 4 pi.
+  return sign != 0 && std::fabs (std::fabs (turning) - 2.0 * M_PI) < 1e-3;
+}
+
+} // namespace
+
+struct PolygonUnion::State
+{
+  Box       box;
+  cl::Path  box_path;
+
+  cl::Paths united;            // the union so far
+  std::size_t united_points = 0;
+  cl::Paths batch;             // polygons not yet united, each filled by the
+  std::size_t batch_points = 0;   // non-zero rule, outer contours positive
+  bool      covers_box = false;
+  bool      convex     = false;   // the union is one convex contour
+
+  std::vector<double> clipped, scratch;
+  cl::Path  path;
+  cl::Paths simple;
+
+  explicit State (const Box &b)
+  {
+    // The box within the range that the integer coordinates hold.
+    const double limit = max_units / units_per_pixel;
+    box = { std::fmax (b.x0, -limit), std::fmax (b.y0, -limit),
+            std::fmin (b.x1, limit), std::fmin (b.y1, limit) };
+    const cl::cInt x0 = to_units (box.x0), y0 = to_units (box.y0);
+    const cl::cInt x1 = to_units (box.x1), y1 = to_units (box.y1);
+    box_path = { { x0, y0 }, { x1, y0 }, { x1, y1 }, { x0, y1 } };
+  }
+
+  // Whether every point of the path lies in the union, which is one convex
+  // contour turning the positive way: then so does all of the path.
+  bool inside_union (const cl::Path &p) const
+  {
+    const cl::Path &u = united[0];
+    for (std::size_t k = 0, n = u.size (); k < n; k++)
+      {
+        const cl::IntPoint &a = u[k], &b = u[(k + 1) % n];
+        for (const cl::IntPoint &q : p)
+          {
+            const __int128 cross = static_cast<__int128> (b.X - a.X) * (q.Y - a.Y)
+                                   - static_cast<__int128> (b.Y - a.Y) * (q.X - a.X);
+            if (cross < 0)
+              return false;
+          }
+      }
+    return true;
+  }
+
+  // Whether the path is the box: its four corners, in any order.
+  bool is_box (const cl::Path &p) const
+  {
+    if (p.size () != 4)
+      return false;
+    for (const cl::IntPoint &q : p)
+      if (std::find (box_path.begin (), box_path.end (), q) == box_path.end ())
+        return false;
+    return true;
+  }
+
+  void restart ()
+  {
+    united.clear ();
+    batch.clear ();
+    united_points = batch_points = 0;
+    covers_box = false;
+    convex     = false;
+  }
+
+  void cover_box ()
+  {
+    restart ();
+    covers_box = true;
+    united = { box_path };
+    if (! cl::Orientation (united[0]))
+      cl::ReversePath (united[0]);
+    united_points = united[0].size ();
+  }
+
+  void add (const double *coords, int count)
+  {
+    clip_polygon_to_box (coords, count, box, clipped, scratch);
+    path.clear ();
+    for (std::size_t k = 0; k + 1 < clipped.size (); k += 2)
+      {
+        const cl::IntPoint p (to_units (clipped[k]), to_units (clipped[k + 1]));
+        if (path.empty () || ! (path.back () == p))
+          path.push_back (p);
+      }
+    while (path.size () > 1 && path.back () == path.front ())
+      path.pop_back ();
+    if (path.size () < 3 || (convex && inside_union (path)))
+      return;
+
+    if (is_convex (path))
+      {
+        const double area = cl::Area (path);
+        if (area == 0.0)
+          return;
+        if (area < 0.0)
+          cl::ReversePath (path);
+        if (is_box (path))
+          {
+            cover_box ();
+            return;
+          }
+        batch_points += path.size ();
+        batch.push_back (path);
+      }
+    else
+      {
+        // Even-odd as the host fills it, into contours that cross nowhere.
+        cl::SimplifyPolygon (path, simple, cl::pftEvenOdd);
+        for (cl::Path &s : simple)
+          {
+            batch_points += s.size ();
+            batch.push_back (std::move (s));
+          }
+      }
+    if (batch_points >= std::max (min_batch_points, united_points))
+      unite ();
+  }
+
+  void unite ()
+  {
+    if (batch.empty ())
+      return;
+    cl::Clipper clipper;
+    clipper.AddPaths (united, cl::ptSubject, true);
+    clipper.AddPaths (batch, cl::ptSubject, true);
+    clipper.Execute (cl::ctUnion, united, cl::pftNonZero, cl::pftNonZero);
+    batch.clear ();
+    batch_points  = 0;
+    united_points = count_points (united);
+    covers_box = united.size () == 1 && is_box (united[0]);
+    convex     = united.size () == 1 && united_points <= max_convex_points
+                 && is_convex (united[0]);
+  }
+};
+
+PolygonUnion::PolygonUnion (const Box &box, ProgressFn progress)
+  : state_ (std::make_unique<State> (box)), progress_ (std::move (progress))
+{
+}
+
+PolygonUnion::~PolygonUnion () = default;
+
+void
+PolygonUnion::polygon (const double *coords, int count)
+{
+  if (take_start ())
+    state_->restart ();
+  if (state_->covers_box)
+    return;
+  state_->add (coords, count);
+}
+
+void
+PolygonUnion::progress (double fraction)
+{
+  if (progress_)
+    progress_ (fraction);
+}
+
+std::size_t
+PolygonUnion::points_held () const
+{
+  return state_->united_points + state_->batch_points;
+}
+
+std::vector<Contour>
+PolygonUnion::contours ()
+{
+  State &s = *state_;
+  s.unite ();
+  cl::Paths closed;
+  if (s.covers_box)
+    closed = s.united;
+  else if (! s.united.empty ())
+    {
+      cl::ClipperOffset offset;
+      cl::Paths grown;
+      offset.AddPaths (s.united, cl::jtMiter, cl::etClosedPolygon);
+      offset.Execute (grown, closing_units);
+      offset.Clear ();
+      offset.AddPaths (grown, cl::jtMiter, cl::etClosedPolygon);
+      offset.Execute (closed, -closing_units);
+    }
+
+  std::vector<Contour> out;
+  out.reserve (closed.size ());
+  for (const cl::Path &p : closed)
+    {
+      Contour c;
+      c.reserve (2 * p.size ());
+      for (const cl::IntPoint &q : p)
+        {
+          c.push_back (static_cast<double> (q.X) / units_per_pixel);
+          c.push_back (static_cast<double> (q.Y) / units_per_pixel);
+        }
+      out.push_back (std::move (c));
+    }
+  return out;
+}

@@ -1,0 +1,64 @@
+// The union of a run's polygons, built as they come: the outline that the
+// host selects once, instead of one selection change per polygon.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "polygon_clip.h"
+#include "stroke_core.h"
+
+// One contour of a union: a closed polyline, x and y interleaved, in pixels;
+// the last point joins the first.
+using Contour = std::vector<double>;
+
+// A stroke sink that unites the polygons it is handed, by the emission rule:
+// a polygon that replaces the selection starts the union afresh, every other
+// one is added to it. Each polygon counts as the host's free-select fills it,
+// by the even-odd rule: a self-intersecting quadrilateral fills both lobes,
+// a region that a polygon winds around twice is not filled.
+//
+// Only what lies in `box` counts (the image and a margin: nothing outside
+// can be painted). Coordinates are held as integers in 1/256 pixel, the
+// resolution of GIMP's scan conversion.
+//
+// Memory follows the outline, not the number of polygons: the polygons are
+// united in batches as they come, each batch at least as large as the
+// outline so far, so that the work stays in proportion to the points handed
+// over (times a logarithm). Once the union covers the whole box, later
+// polygons cost only their clipping until a polygon replaces the selection.
+class PolygonUnion final : public StrokeSink
+{
+public:
+  using ProgressFn = std::function<void (double)>;
+
+  // Progress values are handed on to `progress`, unchanged.
+  explicit PolygonUnion (const Box &box, ProgressFn progress = {});
+  ~PolygonUnion () override;
+
+  PolygonUnion (const PolygonUnion &) = delete;
+  PolygonUnion &operator= (const PolygonUnion &) = delete;
+
+  void polygon  (const double *coords, int count) override;
+  void progress (double fraction) override;
+
+  // The union's outer contours and its holes, outer ones turning one way and
+  // holes the other, so that they cover the union under either fill rule;
+  // none of them cross. Edges of different polygons that nearly coincide
+  // leave no crack: the union is closed by 1/100 pixel (grown by that much,
+  // then shrunk back), which changes nothing else a scan conversion at
+  // 1/256 pixel can see. Empty when nothing was handed over, or nothing of
+  // it lies in the box.
+  std::vector<Contour> contours ();
+
+  // Points held at this moment, the union so far and the batch not yet
+  // united: what the union's memory is in proportion to.
+  std::size_t points_held () const;
+
+private:
+  struct State;
+  std::unique_ptr<State> state_;
+  ProgressFn             progress_;
+};
