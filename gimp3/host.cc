@@ -1,0 +1,357 @@
+#include "host.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "driver.h"
+#include "glib_ptr.h"
+#include "stroke_target.h"
+
+namespace {
+
+GimpPDB *
+pdb ()
+{
+  return gimp_get_pdb ();
+}
+
+// Whether the last call into GIMP went through.
+bool
+succeeded ()
+{
+  return gimp_pdb_get_last_status (pdb ()) == GIMP_PDB_SUCCESS;
+}
+
+std::string
+item_name (GimpItem *item)
+{
+  const GPtr<gchar> name (gimp_item_get_name (item));
+  return name ? name.get () : "";
+}
+
+void
+set_error (GError **error, const std::string &message)
+{
+  g_set_error_literal (error, GIMP_PLUG_IN_ERROR, 0, message.c_str ());
+}
+
+// The contours as one polygon that GIMP scan-converts once. Each contour is
+// reached from the first contour's first point and left back to it along the
+// same line: every such bridge is walked once each way, so that it adds
+// nothing under either fill rule, and the polygon encloses what the contours
+// do.
+std::vector<double>
+bridged (const std::vector<Contour> &contours)
+{
+  std::vector<double> poly;
+  std::size_t size = 0;
+  for (const Contour &c : contours)
+    size += c.size () + 4;
+  poly.reserve (size);
+  const double ax = contours[0][0], ay = contours[0][1];
+  for (const Contour &c : contours)
+    {
+      poly.insert (poly.end (), c.begin (), c.end ());
+      poly.insert (poly.end (), { c[0], c[1], ax, ay });
+    }
+  return poly;
+}
+
+// The driver speaks in 32-bit ids. A run strokes several paths as one and
+// fills several drawables, so the ids it is handed are the run's own: path
+// 0 stands for all selected paths, whose strokes it numbers 0, 1, ... in
+// order, and drawable 0 for all selected drawables. Images and channels go
+// by GIMP's ids.
+constexpr int32_t all_paths     = 0;
+constexpr int32_t all_drawables = 0;
+
+class Gimp3DriverHost final : public DriverHost
+{
+public:
+  Gimp3DriverHost (GimpImage *image, const SelectedPaths &paths,
+                   GimpDrawable **drawables)
+    : image_ (image), paths_ (paths), drawables_ (drawables)
+  {
+    // GIMP shows no failed call itself: the driver stops at the first and
+    // the run returns one error with GIMP's message.
+    gimp_plug_in_set_pdb_error_handler (gimp_get_plug_in (),
+                                        GIMP_PDB_ERROR_HANDLER_PLUGIN);
+  }
+
+  ~Gimp3DriverHost () override
+  {
+    gimp_plug_in_set_pdb_error_handler (gimp_get_plug_in (),
+                                        GIMP_PDB_ERROR_HANDLER_INTERNAL);
+  }
+
+  Gimp3DriverHost (const Gimp3DriverHost &) = delete;
+  Gimp3DriverHost &operator= (const Gimp3DriverHost &) = delete;
+
+  bool progress_init (const char *message) override
+  {
+    return gimp_progress_init (message) && succeeded ();
+  }
+
+  // Every centre-line vertex gives a value: a call to GIMP for each would
+  // cost more than the stroke. The bar moves in steps of 1/500.
+  void progress_update (double fraction) override
+  {
+    if (fraction < 1.0 && std::fabs (fraction - shown_) < 0.002)
+      return;
+    shown_ = fraction;
+    gimp_progress_update (fraction);
+  }
+
+  bool image_size (int32_t, int32_t &width, int32_t &height) override
+  {
+    width = gimp_image_get_width (image_);
+    if (! succeeded ())
+      return false;
+    height = gimp_image_get_height (image_);
+    return succeeded ();
+  }
+
+  bool get_strokes (int32_t, std::vector<int32_t> &stroke_ids) override
+  {
+    strokes_.clear ();
+    for (GimpPath *path : paths_.paths ())
+      {
+        gsize count = 0;
+        const GPtr<gint> ids (gimp_path_get_strokes (path, &count));
+        if (! succeeded ())
+          return false;
+        for (gsize i = 0; ids && i < count; i++)
+          strokes_.emplace_back (path, ids.get ()[i]);
+      }
+    stroke_ids.resize (strokes_.size ());
+    for (std::size_t i = 0; i < strokes_.size (); i++)
+      stroke_ids[i] = static_cast<int32_t> (i);
+    return true;
+  }
+
+  bool stroke_points (int32_t, int32_t stroke, std::vector<double> &points,
+                      bool &closed) override
+  {
+    const auto &[path, id] = strokes_.at (static_cast<std::size_t> (stroke));
+    gsize    count     = 0;
+    gdouble *raw       = nullptr;
+    gboolean is_closed = FALSE;
+    gimp_path_stroke_get_points (path, id, &count, &raw, &is_closed);
+    const GPtr<gdouble> owned (raw);
+    if (! succeeded ())
+      return false;
+    points.assign (raw, raw + (raw ? count : 0));
+    closed = is_closed != FALSE;
+    return true;
+  }
+
+  bool undo_group_start (int32_t) override
+  {
+    return gimp_image_undo_group_start (image_) && succeeded ();
+  }
+
+  bool undo_group_end (int32_t) override
+  {
+    if (! gimp_image_is_valid (image_))
+      return true;
+    return gimp_image_undo_group_end (image_) && succeeded ();
+  }
+
+  bool selection_is_empty (int32_t, bool &empty) override
+  {
+    empty = gimp_selection_is_empty (image_) != FALSE;
+    return succeeded ();
+  }
+
+  // GIMP 3 selects the saved channel; the run gives the selected items back
+  // at its end (SelectedItems).
+  bool selection_save (int32_t, int32_t &channel) override
+  {
+    GimpChannel *saved = gimp_selection_save (image_);
+    if (! succeeded () || saved == nullptr)
+      return false;
+    channel = gimp_item_get_id (GIMP_ITEM (saved));
+    return true;
+  }
+
+  bool select_contours (int32_t, const std::vector<Contour> &contours) override
+  {
+    // The user's tool options stay as they were.
+    if (! gimp_context_push () || ! succeeded ())
+      return false;
+    const std::vector<double> poly = bridged (contours);
+    const bool ok = gimp_context_set_antialias (TRUE) && succeeded ()
+                    && gimp_context_set_feather (FALSE) && succeeded ()
+                    && gimp_image_select_polygon (image_, GIMP_CHANNEL_OP_REPLACE,
+                                                  poly.size (), poly.data ())
+                    && succeeded ();
+    gimp_context_pop ();
+    return ok;
+  }
+
+  bool selection_sharpen (int32_t) override
+  {
+    return gimp_selection_sharpen (image_) && succeeded ();
+  }
+
+  bool selection_intersect (int32_t, int32_t channel) override
+  {
+    return select_channel (GIMP_CHANNEL_OP_INTERSECT, channel);
+  }
+
+  bool edit_fill (int32_t, bool pattern) override
+  {
+    for (GimpDrawable **d = drawables_; *d != nullptr; d++)
+      if (! gimp_drawable_edit_fill (*d, pattern ? GIMP_FILL_PATTERN : GIMP_FILL_FOREGROUND)
+          || ! succeeded ())
+        return false;
+    return true;
+  }
+
+  bool selection_none (int32_t) override
+  {
+    return gimp_selection_none (image_) && succeeded ();
+  }
+
+  bool selection_load (int32_t, int32_t channel) override
+  {
+    return select_channel (GIMP_CHANNEL_OP_REPLACE, channel);
+  }
+
+  std::string last_error () override
+  {
+    const gchar *message = gimp_pdb_get_last_error (pdb ());
+    return message != nullptr ? message : "";
+  }
+
+private:
+  bool select_channel (GimpChannelOps op, int32_t id)
+  {
+    GimpChannel *channel = gimp_channel_get_by_id (id);
+    if (channel == nullptr)
+      return false;
+    return gimp_image_select_item (image_, op, GIMP_ITEM (channel)) && succeeded ();
+  }
+
+  GimpImage                                 *image_;
+  const SelectedPaths                       &paths_;
+  GimpDrawable                             **drawables_;
+  std::vector<std::pair<GimpPath *, gint>>   strokes_;
+  double                                     shown_ = -1.0;
+};
+
+// The image's selected layers and channels, put back when the run ends:
+// saving the selection selects the saved channel in GIMP 3. GIMP refuses an
+// empty list, and selecting layers unselects the channels.
+class SelectedItems
+{
+public:
+  explicit SelectedItems (GimpImage *image)
+    : image_ (image),
+      layers_ (gimp_image_get_selected_layers (image)),
+      channels_ (gimp_image_get_selected_channels (image))
+  {
+  }
+
+  ~SelectedItems ()
+  {
+    if (! gimp_image_is_valid (image_))
+      return;
+    if (layers_ && layers_.get ()[0] != nullptr)
+      gimp_image_set_selected_layers (image_, const_cast<const GimpLayer **> (layers_.get ()));
+    if (channels_ && channels_.get ()[0] != nullptr)
+      gimp_image_set_selected_channels (image_,
+                                        const_cast<const GimpChannel **> (channels_.get ()));
+  }
+
+  SelectedItems (const SelectedItems &) = delete;
+  SelectedItems &operator= (const SelectedItems &) = delete;
+
+private:
+  GimpImage          *image_;
+  GPtr<GimpLayer *>   layers_;
+  GPtr<GimpChannel *> channels_;
+};
+
+// What GIMP says about a drawable of the call, for the checks every frame
+// shares. A mask's pixels are locked with its layer's, and any item's with
+// those of the groups it lies in.
+StrokeTarget
+describe_target (GimpImage *image, GimpDrawable *drawable)
+{
+  GimpItem *item = GIMP_ITEM (drawable);
+  StrokeTarget t {};
+  t.image          = gimp_image_get_id (image);
+  t.image_valid    = gimp_image_is_valid (image);
+  t.drawable       = gimp_item_get_id (item);
+  t.drawable_valid = gimp_item_is_valid (item);
+  if (! t.drawable_valid)
+    return t;
+
+  GimpImage *owner = gimp_item_get_image (item);
+  t.drawable_image = owner != nullptr ? gimp_image_get_id (owner) : -1;
+  t.group          = gimp_item_is_group (item);
+  t.name           = item_name (item);
+
+  GimpItem *holder = GIMP_IS_LAYER_MASK (drawable)
+                     ? GIMP_ITEM (gimp_layer_from_mask (GIMP_LAYER_MASK (drawable)))
+                     : gimp_item_get_parent (item);
+  t.content_locked = gimp_item_get_lock_content (item);
+  for (GimpItem *i = holder; i != nullptr && ! t.content_locked; i = gimp_item_get_parent (i))
+    t.content_locked = gimp_item_get_lock_content (i);
+  return t;
+}
+
+} // namespace
+
+SelectedPaths::SelectedPaths (GimpImage *image)
+{
+  const GPtr<GimpPath *> selected (gimp_image_get_selected_paths (image));
+  for (GimpPath **p = selected.get (); p != nullptr && *p != nullptr; p++)
+    paths_.push_back (*p);
+  std::stable_sort (paths_.begin (), paths_.end (),
+                    [image] (GimpPath *a, GimpPath *b)
+                    {
+                      return gimp_image_get_item_position (image, GIMP_ITEM (a))
+                             < gimp_image_get_item_position (image, GIMP_ITEM (b));
+                    });
+}
+
+bool
+wedgeline_drawables_paintable (GimpImage     *image,
+                               GimpDrawable **drawables,
+                               GError       **error)
+{
+  if (drawables == nullptr || drawables[0] == nullptr)
+    {
+      set_error (error, "There is no selected layer or channel to stroke to.");
+      return false;
+    }
+  for (GimpDrawable **d = drawables; *d != nullptr; d++)
+    if (const std::string problem = stroke_target_problem (describe_target (image, *d));
+        ! problem.empty ())
+      {
+        set_error (error, problem);
+        return false;
+      }
+  return true;
+}
+
+bool
+wedgeline_stroke_paths (GimpImage           *image,
+                        const SelectedPaths &paths,
+                        GimpDrawable       **drawables,
+                        const TaperValues   &values,
+                        GError             **error)
+{
+  tvals = values;
+  const SelectedItems selected (image);
+  Gimp3DriverHost host (image, paths, drawables);
+  const DriveResult result = drive_path (host, all_drawables,
+                                         gimp_image_get_id (image), all_paths);
+  if (! result.ok)
+    set_error (error, result.message);
+  return result.ok;
+}

@@ -1,0 +1,93 @@
+#include "settings.h"
+
+namespace {
+
+// The choices' nicks are what scripts pass; their ids are the values of the
+// settings record.
+GimpChoice *
+fill_choice ()
+{
+  return gimp_choice_new_with_values ("color",   0, "Color",   "The foreground color",
+                                      "pattern", 1, "Pattern", "The current pattern",
+                                      nullptr);
+}
+
+GimpChoice *
+cap_choice ()
+{
+  return gimp_choice_new_with_values ("butt",   0, "Butt",   "Square across the end point",
+                                      "round",  1, "Round",  "A half circle",
+                                      "square", 2, "Square", "Extended by half the end's width",
+                                      nullptr);
+}
+
+GimpChoice *
+join_choice ()
+{
+  return gimp_choice_new_with_values ("miter", 0, "Miter", "Pointed corners",
+                                      "round", 1, "Round", "Round corners",
+                                      "bevel", 2, "Bevel", "Cut-off corners",
+                                      nullptr);
+}
+
+} // namespace
+
+void
+wedgeline_add_settings_arguments (GimpProcedure *procedure)
+{
+  const TaperValues &d = taper_defaults;
+
+  gimp_procedure_add_double_argument (procedure, "width-start", "_Start width",
+                                      "Full width of the line, in pixels, at the "
+                                      "first point of every stroke",
+                                      0.0, 200.0, d.width_start, G_PARAM_READWRITE);
+  gimp_procedure_add_double_argument (procedure, "width-end", "_End width",
+                                      "Full width of the line, in pixels, at the "
+                                      "last point of every stroke",
+                                      0.0, 200.0, d.width_end, G_PARAM_READWRITE);
+  gimp_procedure_add_double_argument (procedure, "exponent", "E_xponent",
+                                      "Shape of the taper: the width at the share s "
+                                      "of a stroke is (1 - s^p) start + s^p end",
+                                      0.1, 20.0, d.exponent, G_PARAM_READWRITE);
+  gimp_procedure_add_double_argument (procedure, "tolerance", "_Tolerance",
+                                      "How closely, in pixels, curves, round joins "
+                                      "and caps are followed",
+                                      0.05, 5.0, d.tolerance, G_PARAM_READWRITE);
+  gimp_procedure_add_choice_argument (procedure, "fill", "_Fill style",
+                                      "What the line is painted with",
+                                      fill_choice (), "color", G_PARAM_READWRITE);
+  gimp_procedure_add_choice_argument (procedure, "cap", "_Cap style",
+                                      "Ends of every stroke",
+                                      cap_choice (), "butt", G_PARAM_READWRITE);
+  gimp_procedure_add_choice_argument (procedure, "join", "_Join style",
+                                      "Corners of every stroke",
+                                      join_choice (), "miter", G_PARAM_READWRITE);
+  gimp_procedure_add_double_argument (procedure, "miter-limit", "_Miter limit",
+                                      "How far a miter corner may reach, in half "
+                                      "widths; sharper corners are bevelled",
+                                      0.0, 100.0, d.miter_limit, G_PARAM_READWRITE);
+  gimp_procedure_add_boolean_argument (procedure, "antialiased", "_Antialiasing",
+                                       "Soft edges",
+                                       d.antialiased != 0, G_PARAM_READWRITE);
+}
+
+TaperValues
+wedgeline_settings_from_config (GimpProcedureConfig *config)
+{
+  TaperValues values = taper_defaults;
+  gboolean antialiased = TRUE;
+
+  g_object_get (config,
+                "width-start", &values.width_start,
+                "width-end",   &values.width_end,
+                "exponent",    &values.exponent,
+                "tolerance",   &values.tolerance,
+                "miter-limit", &values.miter_limit,
+                "antialiased", &antialiased,
+                nullptr);
+  values.fill        = gimp_procedure_config_get_choice_id (config, "fill");
+  values.cap         = gimp_procedure_config_get_choice_id (config, "cap");
+  values.join        = gimp_procedure_config_get_choice_id (config, "join");
+  values.antialiased = antialiased ? 1 : 0;
+  return values;
+}

@@ -1,0 +1,14 @@
+// The nine settings as the GIMP 3 procedure's named arguments, and the
+// settings record read back from the procedure's config.
+#pragma once
+
+#include <libgimp/gimp.h>
+
+#include "taper_values.h"
+
+// Adds "width-start", "width-end", "exponent", "tolerance", "fill", "cap",
+// "join", "miter-limit" and "antialiased", with the defaults of
+// taper_defaults and the dialog's ranges; fill, cap and join are choices.
+void        wedgeline_add_settings_arguments (GimpProcedure *procedure);
+
+TaperValues wedgeline_settings_from_config   (GimpProcedureConfig *config);

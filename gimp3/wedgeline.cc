@@ -1,0 +1,164 @@
+// Wedgeline for GIMP 3: strokes the selected paths of an image with a
+// tapered line.
+//
+// The frame of the GIMP 3 plug-in: the plug-in class, the registration of
+// its one procedure with the nine settings as named arguments, and the run,
+// which refuses what cannot be stroked, shows the dialog in interactive runs
+// and strokes every selected path as one undoable step. GIMP keeps the last
+// values itself, through the procedure's config.
+
+#include <libgimp/gimp.h>
+
+#include "dialog.h"
+#include "host.h"
+#include "settings.h"
+
+#define PLUG_IN_PROC "plug-in-wedgeline"
+
+struct Wedgeline
+{
+  GimpPlugIn parent_instance;
+};
+
+struct WedgelineClass
+{
+  GimpPlugInClass parent_class;
+};
+
+#define WEDGELINE_TYPE (wedgeline_get_type ())
+
+GType wedgeline_get_type () G_GNUC_CONST;
+
+static GList         *wedgeline_query_procedures (GimpPlugIn  *plug_in);
+static gboolean       wedgeline_set_i18n         (GimpPlugIn  *plug_in,
+                                                  const gchar *procedure_name,
+                                                  gchar      **gettext_domain,
+                                                  gchar      **catalog_dir);
+static GimpProcedure *wedgeline_create_procedure (GimpPlugIn  *plug_in,
+                                                  const gchar *name);
+static GimpValueArray *wedgeline_run (GimpProcedure        *procedure,
+                                      GimpRunMode           run_mode,
+                                      GimpImage            *image,
+                                      GimpDrawable        **drawables,
+                                      GimpProcedureConfig  *config,
+                                      gpointer              run_data);
+
+G_DEFINE_TYPE (Wedgeline, wedgeline, GIMP_TYPE_PLUG_IN)
+
+GIMP_MAIN (WEDGELINE_TYPE)
+
+static void
+wedgeline_class_init (WedgelineClass *klass)
+{
+  GimpPlugInClass *plug_in_class = GIMP_PLUG_IN_CLASS (klass);
+
+  plug_in_class->query_procedures = wedgeline_query_procedures;
+  plug_in_class->create_procedure = wedgeline_create_procedure;
+  plug_in_class->set_i18n         = wedgeline_set_i18n;
+}
+
+static void
+wedgeline_init (Wedgeline *)
+{
+}
+
+static GList *
+wedgeline_query_procedures (GimpPlugIn *)
+{
+  return g_list_append (nullptr, g_strdup (PLUG_IN_PROC));
+}
+
+// Wedgeline has no translations.
+static gboolean
+wedgeline_set_i18n (GimpPlugIn *, const gchar *, gchar **, gchar **)
+{
+  return FALSE;
+}
+
+static GimpProcedure *
+wedgeline_create_procedure (GimpPlugIn  *plug_in,
+                            const gchar *name)
+{
+  if (g_strcmp0 (name, PLUG_IN_PROC) != 0)
+    return nullptr;
+
+  GimpProcedure *procedure =
+    gimp_image_procedure_new (plug_in, name, GIMP_PDB_PROC_TYPE_PLUGIN,
+                              wedgeline_run, nullptr, nullptr);
+
+  gimp_procedure_set_image_types (procedure, "*");
+  gimp_procedure_set_sensitivity_mask (procedure,
+                                       GIMP_PROCEDURE_SENSITIVE_DRAWABLE |
+                                       GIMP_PROCEDURE_SENSITIVE_DRAWABLES);
+  gimp_procedure_set_menu_label (procedure, "Wedgeline...");
+  gimp_procedure_add_menu_path (procedure, "<Image>/Edit");
+  gimp_procedure_set_documentation (
+    procedure, "Wedgeline",
+    "Stroke a path with a taper: every stroke of every selected path goes "
+    "from the start width to the end width, by a power law of the distance "
+    "along the stroke, and is painted with the foreground colour or the "
+    "pattern on every selected drawable, clipped to the selection.",
+    name);
+  gimp_procedure_set_attribution (procedure,
+                                  "The Wedgeline developers",
+                                  "The Wedgeline developers",
+                                  "2026");
+
+  wedgeline_add_settings_arguments (procedure);
+  wedgeline_dialog_add_arguments (procedure);
+
+  return procedure;
+}
+
+namespace {
+
+GimpValueArray *
+refuse (GimpProcedure *procedure, GimpPDBStatusType status, GError *error)
+{
+  return gimp_procedure_new_return_values (procedure, status, error);
+}
+
+GimpValueArray *
+refuse (GimpProcedure *procedure, GimpPDBStatusType status, const char *message)
+{
+  return refuse (procedure, status,
+                 g_error_new_literal (GIMP_PLUG_IN_ERROR, 0, message));
+}
+
+} // namespace
+
+static GimpValueArray *
+wedgeline_run (GimpProcedure        *procedure,
+               GimpRunMode           run_mode,
+               GimpImage            *image,
+               GimpDrawable        **drawables,
+               GimpProcedureConfig  *config,
+               gpointer)
+{
+  // What cannot be stroked is refused before the dialog opens.
+  GError *error = nullptr;
+  if (! wedgeline_drawables_paintable (image, drawables, &error))
+    return refuse (procedure, GIMP_PDB_CALLING_ERROR, error);
+
+  const SelectedPaths paths (image);
+  if (paths.empty ())
+    return refuse (procedure, GIMP_PDB_EXECUTION_ERROR,
+                   "The image has no selected path to stroke: "
+                   "select one or more paths in the Paths dialog.");
+
+  if (run_mode == GIMP_RUN_INTERACTIVE &&
+      ! wedgeline_dialog (procedure, config, image))
+    return gimp_procedure_new_return_values (procedure, GIMP_PDB_CANCEL, nullptr);
+
+  const TaperValues values = wedgeline_settings_from_config (config);
+  if (const char *problem = taper_values_problem (values))
+    return refuse (procedure, GIMP_PDB_CALLING_ERROR, problem);
+
+  if (! wedgeline_stroke_paths (image, paths, drawables, values, &error))
+    return refuse (procedure, GIMP_PDB_EXECUTION_ERROR, error);
+
+  if (run_mode != GIMP_RUN_NONINTERACTIVE)
+    gimp_displays_flush ();
+
+  return gimp_procedure_new_return_values (procedure, GIMP_PDB_SUCCESS, nullptr);
+}

@@ -1,0 +1,128 @@
+; Helpers for the end-to-end tests in GIMP 3. gimp3-run loads this before
+; every test, with wl-result (the test's result file), wl-out-dir,
+; wl-data-dir and wl-profile-dir (the temporary GIMP3_DIRECTORY) set.
+
+(define wl-failures '())
+
+(define (wl-fail msg)
+  (set! wl-failures (cons msg wl-failures)))
+
+(define (wl-check ok msg)
+  (if (not ok) (wl-fail msg))
+  ok)
+
+(define (wl->string x)
+  (cond ((string? x) x)
+        ((number? x) (number->string x))
+        ((symbol? x) (symbol->string x))
+        ((null? x) "()")
+        ((pair? x) (string-append "(" (wl-join (map wl->string x) " ") ")"))
+        ((vector? x) (wl->string (vector->list x)))
+        ((eq? x #t) "#t")
+        ((eq? x #f) "#f")
+        (else "?")))
+
+(define (wl-join strings sep)
+  (if (null? strings) ""
+      (let loop ((acc (car strings)) (rest (cdr strings)))
+        (if (null? rest) acc
+            (loop (string-append acc sep (car rest)) (cdr rest))))))
+
+(define (wl-check-equal expected actual what)
+  (wl-check (equal? expected actual)
+            (string-append what ": expected " (wl->string expected)
+                           ", got " (wl->string actual))))
+
+; Runs THUNK and returns (ok VALUE), or (error MESSAGE) when it raised an
+; error, such as a procedure that returned an error status.
+(define (wl-try thunk)
+  (call/cc
+    (lambda (k)
+      (let ((old *error-hook*))
+        (set! *error-hook*
+              (lambda args
+                (set! *error-hook* old)
+                (k (list 'error (wl-join (map wl->string args) " ")))))
+        (let ((v (thunk)))
+          (set! *error-hook* old)
+          (list 'ok v))))))
+
+(define (wl-contains? text part)
+  (let ((n (string-length text)) (m (string-length part)))
+    (let loop ((i 0))
+      (cond ((> (+ i m) n) #f)
+            ((string=? (substring text i (+ i m)) part) #t)
+            (else (loop (+ i 1)))))))
+
+; Checks that THUNK raised an error whose message holds PART.
+(define (wl-check-error thunk part what)
+  (let ((r (wl-try thunk)))
+    (wl-check (and (eq? (car r) 'error) (wl-contains? (cadr r) part))
+              (string-append what ": expected an error with \"" part "\", got "
+                             (wl->string r)))))
+
+; Runs the test body and writes its verdict. An error the body raises fails
+; the test and does not stop GIMP's batch.
+(define (wl-test name thunk)
+  (set! wl-failures '())
+  (let ((r (wl-try thunk)))
+    (if (eq? (car r) 'error)
+        (wl-fail (string-append "raised an error: " (cadr r)))))
+  (let ((p (open-output-file wl-result)))
+    (if (null? wl-failures)
+        (display (string-append "PASS " name) p)
+        (display (string-append "FAIL " name ": "
+                                (wl-join (reverse wl-failures) "; ")) p))
+    (newline p)
+    (close-output-port p)))
+
+; A new RGB image of W x H with one opaque white layer, and that layer.
+(define (wl-image w h)
+  (let* ((img (car (gimp-image-new w h RGB)))
+         (layer (car (gimp-layer-new img "base" w h RGB-IMAGE 100 LAYER-MODE-NORMAL))))
+    (gimp-image-insert-layer img layer 0 0)
+    (gimp-drawable-fill layer FILL-WHITE)
+    (list img layer)))
+
+; Adds a path of one stroke through ANCHORS ((x y) ...), handles on the
+; anchors, at the top of the Paths dialog, selects it alone and returns it.
+(define (wl-path img anchors closed)
+  (let ((path (car (gimp-path-new img "wl-path"))))
+    (gimp-image-insert-path img path 0 0)
+    (wl-add-stroke path anchors closed)
+    (gimp-image-set-selected-paths img (vector path))
+    path))
+
+(define (wl-add-stroke path anchors closed)
+  (let ((coords (apply append (map (lambda (a) (list (car a) (cadr a)
+                                                     (car a) (cadr a)
+                                                     (car a) (cadr a)))
+                                   anchors))))
+    (car (gimp-path-stroke-new-from-points path 0 (list->vector coords)
+                                           (if closed TRUE FALSE)))))
+
+; The plug-in, non-interactively, on DRAWABLES (a vector) with all nine
+; settings; fill, cap and join are the choices' names ("color", "round").
+(define (wl-stroke-on img drawables ws we ex tol fill cap join miter aa)
+  (plug-in-wedgeline #:run-mode RUN-NONINTERACTIVE #:image img #:drawables drawables
+                     #:width-start ws #:width-end we #:exponent ex #:tolerance tol
+                     #:fill fill #:cap cap #:join join #:miter-limit miter
+                     #:antialiased aa))
+
+(define (wl-stroke img drawable ws we ex tol fill cap join miter aa)
+  (wl-stroke-on img (vector drawable) ws we ex tol fill cap join miter aa))
+
+; The channel values of one pixel, as a list.
+(define (wl-pixel drawable x y)
+  (car (gimp-drawable-get-pixel drawable x y)))
+
+(define (wl-save-png img name)
+  (let ((path (string-append wl-out-dir "/" name)))
+    (file-png-export #:run-mode RUN-NONINTERACTIVE #:image img #:file path)
+    path))
+
+; How many of the pixels at POINTS ((x y) ...) are not white.
+(define (wl-painted drawable points)
+  (length (filter (lambda (p) (not (equal? (wl-pixel drawable (car p) (cadr p))
+                                           '(255 255 255))))
+                  points)))

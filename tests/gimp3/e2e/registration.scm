@@ -1,0 +1,44 @@
+; The procedure as GIMP 3 knows it: its place in the menus, what it works on,
+; and its nine named arguments with their defaults, ranges and choices.
+
+(define (wl-lines text)
+  (let loop ((i 0) (start 0) (acc '()))
+    (cond ((= i (string-length text))
+           (reverse (if (> i start) (cons (substring text start i) acc) acc)))
+          ((char=? (string-ref text i) #\newline)
+           (loop (+ i 1) (+ i 1) (cons (substring text start i) acc)))
+          (else (loop (+ i 1) start acc)))))
+
+(define (probe-registration)
+  (wl-lines (car (plug-in-wedgeline-probe #:what "registration"))))
+
+(define (wl-take lst n)
+  (if (or (= n 0) (null? lst)) '() (cons (car lst) (wl-take (cdr lst) (- n 1)))))
+
+(define (wl-drop lst n)
+  (if (or (= n 0) (null? lst)) lst (wl-drop (cdr lst) (- n 1))))
+
+(wl-test "registered under Edit as Wedgeline... for images of every type"
+  (lambda ()
+    (wl-check-equal
+      '("menu-label Wedgeline..." "menu-path <Image>/Edit" "image-types *")
+      (wl-take (probe-registration) 3)
+      "registration")))
+
+(wl-test "nine named arguments with defaults, ranges and choices"
+  (lambda ()
+    (wl-check-equal
+      '("run-mode GParamEnum"
+        "image GimpParamImage"
+        "drawables GimpParamCoreObjectArray"
+        "width-start double 10 0 200"
+        "width-end double 2 0 200"
+        "exponent double 4 0.1 20"
+        "tolerance double 0.5 0.05 5"
+        "fill choice color color=0,pattern=1"
+        "cap choice butt butt=0,round=1,square=2"
+        "join choice miter miter=0,round=1,bevel=2"
+        "miter-limit double 10 0 100"
+        "antialiased boolean 1")
+      (wl-drop (probe-registration) 3)
+      "arguments")))
