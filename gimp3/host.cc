@@ -7,6 +7,7 @@
 
 #include "driver.h"
 #include "glib_ptr.h"
+#include "one_polygon.h"
 #include "stroke_target.h"
 
 namespace {
@@ -35,28 +36,6 @@ void
 set_error (GError **error, const std::string &message)
 {
   g_set_error_literal (error, GIMP_PLUG_IN_ERROR, 0, message.c_str ());
-}
-
-// The contours as one polygon that GIMP scan-converts once. Each contour is
-// reached from the first contour's first point and left back to it along the
-// same line: every such bridge is walked once each way, so that it adds
-// nothing under either fill rule, and the polygon encloses what the contours
-// do.
-std::vector<double>
-bridged (const std::vector<Contour> &contours)
-{
-  std::vector<double> poly;
-  std::size_t size = 0;
-  for (const Contour &c : contours)
-    size += c.size () + 4;
-  poly.reserve (size);
-  const double ax = contours[0][0], ay = contours[0][1];
-  for (const Contour &c : contours)
-    {
-      poly.insert (poly.end (), c.begin (), c.end ());
-      poly.insert (poly.end (), { c[0], c[1], ax, ay });
-    }
-  return poly;
 }
 
 // The driver speaks in 32-bit ids. A run strokes several paths as one and
@@ -181,7 +160,7 @@ public:
     // The user's tool options stay as they were.
     if (! gimp_context_push () || ! succeeded ())
       return false;
-    const std::vector<double> poly = bridged (contours);
+    const std::vector<double> poly = contours_as_one_polygon (contours);
     const bool ok = gimp_context_set_antialias (TRUE) && succeeded ()
                     && gimp_context_set_feather (FALSE) && succeeded ()
                     && gimp_image_select_polygon (image_, GIMP_CHANNEL_OP_REPLACE,
@@ -293,6 +272,7 @@ describe_target (GimpImage *image, GimpDrawable *drawable)
   GimpImage *owner = gimp_item_get_image (item);
   t.drawable_image = owner != nullptr ? gimp_image_get_id (owner) : -1;
   t.group          = gimp_item_is_group (item);
+  t.selection_mask = GIMP_IS_SELECTION (drawable);
   t.name           = item_name (item);
 
   GimpItem *holder = GIMP_IS_LAYER_MASK (drawable)

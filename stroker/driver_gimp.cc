@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "driver.h"
+#include "one_polygon.h"
 #include "glib_ptr.h"
 
 namespace {
@@ -16,28 +17,6 @@ bool
 succeeded ()
 {
   return gimp_get_pdb_status () == GIMP_PDB_SUCCESS;
-}
-
-// The contours as one polygon that GIMP scan-converts once. Each contour is
-// reached from the first contour's first point and left back to it along the
-// same line: every such bridge is walked once each way, so that it adds
-// nothing under either fill rule, and the polygon encloses what the contours
-// do.
-std::vector<double>
-bridged (const std::vector<Contour> &contours)
-{
-  std::vector<double> poly;
-  std::size_t size = 0;
-  for (const Contour &c : contours)
-    size += c.size () + 4;
-  poly.reserve (size);
-  const double ax = contours[0][0], ay = contours[0][1];
-  for (const Contour &c : contours)
-    {
-      poly.insert (poly.end (), c.begin (), c.end ());
-      poly.insert (poly.end (), { c[0], c[1], ax, ay });
-    }
-  return poly;
 }
 
 class GimpDriverHost final : public DriverHost
@@ -143,7 +122,7 @@ public:
 
   bool select_contours (int32_t image, const std::vector<Contour> &contours) override
   {
-    const std::vector<double> poly = bridged (contours);
+    const std::vector<double> poly = contours_as_one_polygon (contours);
     return gimp_free_select (image, static_cast<gint> (poly.size ()), poly.data (),
                              GIMP_CHANNEL_OP_REPLACE, TRUE, FALSE, 0.0)
            && succeeded ();

@@ -1,58 +1,9 @@
 ; Helpers for the end-to-end tests in GIMP 3. gimp3-run loads this before
 ; every test, with wl-result (the test's result file), wl-out-dir,
-; wl-data-dir and wl-profile-dir (the temporary GIMP3_DIRECTORY) set.
-
-(define wl-failures '())
-
-(define (wl-fail msg)
-  (set! wl-failures (cons msg wl-failures)))
-
-(define (wl-check ok msg)
-  (if (not ok) (wl-fail msg))
-  ok)
-
-(define (wl->string x)
-  (cond ((string? x) x)
-        ((number? x) (number->string x))
-        ((symbol? x) (symbol->string x))
-        ((null? x) "()")
-        ((pair? x) (string-append "(" (wl-join (map wl->string x) " ") ")"))
-        ((vector? x) (wl->string (vector->list x)))
-        ((eq? x #t) "#t")
-        ((eq? x #f) "#f")
-        (else "?")))
-
-(define (wl-join strings sep)
-  (if (null? strings) ""
-      (let loop ((acc (car strings)) (rest (cdr strings)))
-        (if (null? rest) acc
-            (loop (string-append acc sep (car rest)) (cdr rest))))))
-
-(define (wl-check-equal expected actual what)
-  (wl-check (equal? expected actual)
-            (string-append what ": expected " (wl->string expected)
-                           ", got " (wl->string actual))))
-
-; Runs THUNK and returns (ok VALUE), or (error MESSAGE) when it raised an
-; error, such as a procedure that returned an error status.
-(define (wl-try thunk)
-  (call/cc
-    (lambda (k)
-      (let ((old *error-hook*))
-        (set! *error-hook*
-              (lambda args
-                (set! *error-hook* old)
-                (k (list 'error (wl-join (map wl->string args) " ")))))
-        (let ((v (thunk)))
-          (set! *error-hook* old)
-          (list 'ok v))))))
-
-(define (wl-contains? text part)
-  (let ((n (string-length text)) (m (string-length part)))
-    (let loop ((i 0))
-      (cond ((> (+ i m) n) #f)
-            ((string=? (substring text i (+ i m)) part) #t)
-            (else (loop (+ i 1)))))))
+; wl-data-dir and wl-profile-dir (the temporary GIMP3_DIRECTORY) set, after
+; the 2.10 tests' lib.scm, whose checks (wl-check, wl-check-equal, wl-try,
+; wl-contains?, wl->string) serve here as they are. What differs in GIMP 3
+; is defined again here.
 
 ; Checks that THUNK raised an error whose message holds PART.
 (define (wl-check-error thunk part what)
