@@ -7,16 +7,20 @@
 #include <cmath>
 
 #include "driver.h"
-#include "one_polygon.h"
 #include "glib_ptr.h"
 
 namespace {
 
-// Whether the last call into GIMP went through.
-bool
-succeeded ()
+// The control points of a contour as a stroke of straight segments: each
+// point an anchor with both handles on it.
+std::vector<double>
+polyline_points (const Contour &c)
 {
-  return gimp_get_pdb_status () == GIMP_PDB_SUCCESS;
+  std::vector<double> points;
+  points.reserve (3 * c.size ());
+  for (std::size_t k = 0; k + 1 < c.size (); k += 2)
+    points.insert (points.end (), { c[k], c[k + 1], c[k], c[k + 1], c[k], c[k + 1] });
+  return points;
 }
 
 class GimpDriverHost final : public DriverHost
@@ -35,7 +39,7 @@ public:
 
   bool progress_init (const char *message) override
   {
-    return gimp_progress_init (message) && succeeded ();
+    return ok (gimp_progress_init (message));
   }
 
   // Every centre-line vertex gives a value: a call to GIMP for each would
@@ -51,117 +55,154 @@ public:
   bool image_size (int32_t image, int32_t &width, int32_t &height) override
   {
     width = gimp_image_width (image);
-    if (! succeeded ())
+    if (! ok (true))
       return false;
     height = gimp_image_height (image);
-    return succeeded ();
+    return ok (true);
   }
 
   bool get_strokes (int32_t path, std::vector<int32_t> &stroke_ids) override
   {
     gint count = 0;
     const GPtr<gint> ids (gimp_vectors_get_strokes (path, &count));
-    if (! succeeded ())
-      return false;
     stroke_ids.assign (ids.get (), ids.get () + (ids && count > 0 ? count : 0));
-    return true;
+    return ok (true);
   }
 
   bool stroke_points (int32_t path, int32_t stroke_id, std::vector<double> &points,
                       bool &closed) override
   {
-    gint     count = 0;
-    gdouble *raw   = nullptr;
+    gint     count     = 0;
+    gdouble *raw       = nullptr;
     gboolean is_closed = FALSE;
     gimp_vectors_stroke_get_points (path, stroke_id, &count, &raw, &is_closed);
     const GPtr<gdouble> owned (raw);
-    if (! succeeded ())
-      return false;
     points.assign (raw, raw + (raw && count > 0 ? count : 0));
     closed = is_closed != FALSE;
-    return true;
+    return ok (true);
   }
 
   bool undo_group_start (int32_t image) override
   {
-    return gimp_image_undo_group_start (image) && succeeded ();
+    return ok (gimp_image_undo_group_start (image));
   }
 
   bool undo_group_end (int32_t image) override
   {
-    if (! gimp_image_is_valid (image))
-      return true;
-    return gimp_image_undo_group_end (image) && succeeded ();
+    return ! gimp_image_is_valid (image) || ok (gimp_image_undo_group_end (image));
   }
 
   bool selection_is_empty (int32_t image, bool &empty) override
   {
     empty = gimp_selection_is_empty (image) != FALSE;
-    return succeeded ();
+    return ok (true);
   }
 
   bool selection_save (int32_t image, int32_t &channel) override
   {
     // Saving the selection makes the new channel the active drawable, so the
     // user's next brush stroke would land in it. Put back what was active.
-    const gint32 layer  = gimp_image_get_active_layer (image);
-    if (! succeeded ())
+    const gint32 layer = gimp_image_get_active_layer (image);
+    if (! ok (true))
       return false;
     const gint32 active = gimp_image_get_active_channel (image);
-    if (! succeeded ())
+    if (! ok (true))
       return false;
     channel = gimp_selection_save (image);
-    if (! succeeded () || channel == -1)
+    if (! ok (channel != -1))
       return false;
     if (active != -1)
-      return gimp_image_set_active_channel (image, active) && succeeded ();
-    if (layer != -1)
-      return gimp_image_set_active_layer (image, layer) && succeeded ();
-    return true;
+      return ok (gimp_image_set_active_channel (image, active));
+    return layer == -1 || ok (gimp_image_set_active_layer (image, layer));
   }
 
+  // A temporary path of the contours, each a closed polyline stroke, is
+  // selected once (one scan conversion, by the even-odd rule) and removed.
+  // Its adding and removing are recorded in the run's undo group, which
+  // takes them back together; the user's active path is made active again,
+  // and the tool options are GIMP's context, pushed and popped around the
+  // selection.
   bool select_contours (int32_t image, const std::vector<Contour> &contours) override
   {
-    const std::vector<double> poly = contours_as_one_polygon (contours);
-    return gimp_free_select (image, static_cast<gint> (poly.size ()), poly.data (),
-                             GIMP_CHANNEL_OP_REPLACE, TRUE, FALSE, 0.0)
-           && succeeded ();
+    const gint32 active = gimp_image_get_active_vectors (image);
+    if (! ok (true))
+      return false;
+    const gint32 outline = gimp_vectors_new (image, "Wedgeline outline");
+    if (! ok (outline != -1))
+      return false;
+    bool done = true;
+    for (std::size_t k = 0; done && k < contours.size (); k++)
+      {
+        const std::vector<double> points = polyline_points (contours[k]);
+        gimp_vectors_stroke_new_from_points (outline, GIMP_VECTORS_STROKE_TYPE_BEZIER,
+                                             static_cast<gint> (points.size ()),
+                                             points.data (), TRUE);
+        done = ok (true);
+      }
+    if (! done || ! ok (gimp_image_insert_vectors (image, outline, -1, -1)))
+      {
+        gimp_item_delete (outline);
+        return false;
+      }
+
+    gimp_context_push ();
+    gimp_context_set_antialias (TRUE);
+    gimp_context_set_feather (FALSE);
+    done = ok (gimp_image_select_item (image, GIMP_CHANNEL_OP_REPLACE, outline));
+    gimp_context_pop ();
+
+    done = ok (gimp_image_remove_vectors (image, outline)) && done;
+    if (active != -1)
+      done = ok (gimp_image_set_active_vectors (image, active)) && done;
+    return done;
   }
 
   bool selection_sharpen (int32_t image) override
   {
-    return gimp_selection_sharpen (image) && succeeded ();
+    return ok (gimp_selection_sharpen (image));
   }
 
   bool selection_intersect (int32_t, int32_t channel) override
   {
-    return gimp_selection_combine (channel, GIMP_CHANNEL_OP_INTERSECT) && succeeded ();
+    return ok (gimp_selection_combine (channel, GIMP_CHANNEL_OP_INTERSECT));
   }
 
   bool edit_fill (int32_t drawable, bool pattern) override
   {
-    return gimp_edit_fill (drawable, pattern ? GIMP_PATTERN_FILL : GIMP_FOREGROUND_FILL)
-           && succeeded ();
+    return ok (gimp_edit_fill (drawable, pattern ? GIMP_PATTERN_FILL : GIMP_FOREGROUND_FILL));
   }
 
   bool selection_none (int32_t image) override
   {
-    return gimp_selection_none (image) && succeeded ();
+    return ok (gimp_selection_none (image));
   }
 
   bool selection_load (int32_t, int32_t channel) override
   {
-    return gimp_selection_load (channel) && succeeded ();
+    return ok (gimp_selection_load (channel));
   }
 
-  std::string last_error () override
-  {
-    const gchar *message = gimp_get_pdb_error ();
-    return message != nullptr ? message : "";
-  }
+  std::string last_error () override { return error_; }
 
 private:
+  // Whether the call just made went through (`done`, the answer that says
+  // so, and GIMP's status of the call). When not, GIMP's message about it is
+  // kept, unless an earlier failure's is: clean-up calls after a failure
+  // replace GIMP's last message.
+  bool ok (bool done)
+  {
+    if (done && gimp_get_pdb_status () == GIMP_PDB_SUCCESS)
+      return true;
+    if (error_.empty ())
+      {
+        const gchar *message = gimp_get_pdb_error ();
+        error_ = message != nullptr ? message : "";
+      }
+    return false;
+  }
+
   GimpPDBErrorHandler handler_;
+  std::string         error_;
   double              shown_ = -1.0;
 };
 

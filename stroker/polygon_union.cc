@@ -19,14 +19,16 @@ constexpr double units_per_pixel = 256.0;
 // host_coordinate_limit), and in slower 128-bit arithmetic beyond.
 constexpr double max_units = 1073741823.0;   // 2^30 - 1
 
-// How far the union is grown and shrunk back to close its cracks. Two
-// polygons whose edges nearly coincide can leave between them a sliver, or
-// a spike of the outline into the stroke, a few 1/256 pixel wide after
-// rounding; GIMP antialiases each such sliver into a line of pixels a few
-// percent light. Closing by 1/100 pixel (2.56 units) fills every gap
-// narrower than 1/50 pixel and leaves everything else as it was: grown
-// corners are mitred, so shrinking gives them back.
-constexpr double closing_units = 0.01 * units_per_pixel;
+// Cracks. Where edges of two polygons nearly coincide, the union can keep
+// between them a sliver a unit or two wide (after rounding to 1/256 pixel):
+// a spike of the outline into the stroke, or a thin hole across it. GIMP
+// antialiases each such sliver into a line of pixels a few percent light.
+// Dropping every outline vertex that lies within this distance of its
+// neighbour, of the next but one (the two sides of a spike) or of the line
+// through its neighbours removes them. It moves no vertex that is kept, so
+// an outline that nothing overlaps reaches GIMP exactly as its polygons
+// would; what it drops changes the outline by 3/256 pixel at most.
+constexpr double crack_units = 3.0;
 
 // A batch is united once it holds at least this many points, and at least as
 // many as the union so far. Small enough that the edges within one batch,
@@ -264,23 +266,14 @@ PolygonUnion::contours ()
   State &s = *state_;
   s.unite ();
   cl::Paths closed;
-  if (s.covers_box)
-    closed = s.united;
-  else if (! s.united.empty ())
-    {
-      cl::ClipperOffset offset;
-      cl::Paths grown;
-      offset.AddPaths (s.united, cl::jtMiter, cl::etClosedPolygon);
-      offset.Execute (grown, closing_units);
-      offset.Clear ();
-      offset.AddPaths (grown, cl::jtMiter, cl::etClosedPolygon);
-      offset.Execute (closed, -closing_units);
-    }
+  cl::CleanPolygons (s.united, closed, crack_units);
 
   std::vector<Contour> out;
   out.reserve (closed.size ());
   for (const cl::Path &p : closed)
     {
+      if (p.size () < 3)
+        continue;
       Contour c;
       c.reserve (2 * p.size ());
       for (const cl::IntPoint &q : p)

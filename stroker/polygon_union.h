@@ -47,10 +47,12 @@ public:
   // The union's outer contours and its holes, outer ones turning one way and
   // holes the other, so that they cover the union under either fill rule;
   // none of them cross. Edges of different polygons that nearly coincide
-  // leave no crack: the union is closed by 1/100 pixel (grown by that much,
-  // then shrunk back), which changes nothing else a scan conversion at
-  // 1/256 pixel can see. Empty when nothing was handed over, or nothing of
-  // it lies in the box.
+  // leave no crack (a sliver of the outline 1/100 pixel wide, which GIMP
+  // would paint as a light line): outline vertices within 3/256 pixel of a
+  // neighbour, of the next but one or of the line through their neighbours
+  // are dropped, and no other vertex moves: polygons that nothing overlaps
+  // come out exactly as they went in (to 1/256 pixel). Empty when
+  // nothing was handed over, or nothing of it lies in the box.
   std::vector<Contour> contours ();
 
   // Points held at this moment, the union so far and the batch not yet

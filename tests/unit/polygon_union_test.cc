@@ -165,10 +165,11 @@ TEST_F (StrokerTest, ProgressIsHandedOnUnchanged)
 }
 
 // Wide strokes along curves: their polygons meet along edges that nearly
-// coincide, and the union must have no crack there (a sliver or a spike of
-// the outline into the stroke, which GIMP paints as a light line). Every
+// coincide, and the union must have no crack there (a sliver of the
+// outline, which GIMP paints as a light line). Away from the ends, every
 // point of the centre line lies a half width, less the flattening's
-// tolerance, from the outline.
+// tolerance, from the outline. Each curve is one cubic, 40 pixels wide; the
+// plain union of the first three has slivers reaching the centre line.
 struct SolidCase
 {
   const char *name;
@@ -182,35 +183,33 @@ TEST_P (SolidStrokes, HaveNoCrackInside)
 {
   tvals = settings (40, 40, GetParam ().cap, GetParam ().join);
   tvals.exponent = 1;
-  // Four arches across a 1000 x 300 image, bent no tighter than a radius of
-  // 80 pixels.
-  std::vector<double> points = wavy_path (5, 200, 60);
-  for (std::size_t k = 0; k < points.size (); k += 2)
+  const std::vector<std::vector<double>> curves = {
+    { 30, 150, 30, 150, 120, 20, 280, 280, 370, 150, 370, 150 },
+    { 40, 250, 40, 250, 60, 20, 340, 20, 360, 250, 360, 250 },
+    { 50, 50, 50, 50, 350, 80, 50, 220, 350, 250, 350, 250 },
+    { 60, 150, 60, 150, 100, 100, 300, 100, 340, 150, 340, 150 },
+  };
+  for (const std::vector<double> &points : curves)
     {
-      points[k]     += 100;
-      points[k + 1] += 150;
-    }
-  PolygonUnion unite ({ -1, -1, 1001, 301 });
-  START       = 1;
-  num_strokes = 1;
-  stroke_core (points.data (), static_cast<int> (points.size ()), false, 0, 1, unite);
-  const std::vector<Contour> contours = unite.contours ();
-  ASSERT_EQ (contours.size (), 1u);
+      PolygonUnion unite ({ -1, -1, 401, 301 });
+      START       = 1;
+      num_strokes = 1;
+      stroke_core (points.data (), 12, false, 0, 1, unite);
+      const std::vector<Contour> contours = unite.contours ();
 
-  // Away from the ends, which are a half width from nothing.
-  CentreLine line;
-  ASSERT_TRUE (build_centre_line (points.data (), static_cast<int> (points.size ()),
-                                  false, line));
-  const double length = 5 * 200.0;   // more than the length of the centre line
-  for (std::size_t k = 0; k + 1 < line.xs.size (); k++)
-    for (double s : { 0.0, 0.5 })   // each vertex and the middle of its segment
-      {
-        if (line.arclen[k] * length < 40 || (1 - line.arclen[k]) * length < 80)
-          continue;
-        const double x = (1 - s) * line.xs[k] + s * line.xs[k + 1];
-        const double y = (1 - s) * line.ys[k] + s * line.ys[k + 1];
-        EXPECT_GT (distance_to_outline (contours, x, y), 20.0 - 0.5) << x << ", " << y;
-      }
+      CentreLine line;
+      ASSERT_TRUE (build_centre_line (points.data (), 12, false, line));
+      for (std::size_t k = 0; k + 1 < line.xs.size (); k++)
+        for (double s : { 0.0, 0.5 })   // each vertex and the middle of its segment
+          {
+            if (line.arclen[k] < 0.1 || line.arclen[k] > 0.9)
+              continue;
+            const double x = (1 - s) * line.xs[k] + s * line.xs[k + 1];
+            const double y = (1 - s) * line.ys[k] + s * line.ys[k + 1];
+            EXPECT_GT (distance_to_outline (contours, x, y), 20.0 - 0.5)
+              << "curve from " << points[2] << ", " << points[3] << " at " << x << ", " << y;
+          }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -218,6 +217,28 @@ INSTANTIATE_TEST_SUITE_P (
   ::testing::Values (SolidCase { "ButtMiter", 0, 0 }, SolidCase { "RoundRound", 1, 1 },
                      SolidCase { "SquareBevel", 2, 2 }),
   [] (const ::testing::TestParamInfo<SolidCase> &info) { return info.param.name; });
+
+// Polygons that nothing overlaps come out exactly, to 1/256 pixel: GIMP's
+// scan conversion turns them into the same pixels.
+TEST_F (StrokerTest, KeepsASeparatePolygonExactly)
+{
+  const Polygon quad = { 144.253042, 69.156526, 244.253042, 99.156526,
+                         255.746958, 60.843474, 155.746958, 30.843474 };
+  PolygonUnion unite ({ -1, -1, 401, 301 });
+  START = 1;
+  unite.polygon (quad.data (), 8);
+  const std::vector<Contour> contours = unite.contours ();
+  ASSERT_EQ (contours.size (), 1u);
+  ASSERT_EQ (contours[0].size (), 8u);
+  for (std::size_t k = 0; k < 8; k += 2)
+    {
+      bool found = false;
+      for (std::size_t j = 0; j < 8; j += 2)
+        found = found || (contours[0][j] == std::nearbyint (quad[k] * 256) / 256
+                          && contours[0][j + 1] == std::nearbyint (quad[k + 1] * 256) / 256);
+      EXPECT_TRUE (found) << quad[k] << ", " << quad[k + 1];
+    }
+}
 
 // Memory follows the outline: a hundred thousand polygons heaped on one
 // spot are never all held (400 000 points), only the union of those seen and
