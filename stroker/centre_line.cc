@@ -1,5 +1,6 @@
 // The first stages of the stroke routine: the stroke's control points become
-// its centre line, simplified, extended for square caps and measured.
+// its centre line, simplified, extended for square caps, measured and split
+// where the taper law needs it.
 
 #include <cmath>
 #include <cstddef>
@@ -238,5 +239,8 @@ build_centre_line (const double *points,
   // stroke, and one whose length overflows, draws nothing; otherwise every
   // vertex and every normalised length handed on is finite.
   const double total = measure_arc_length (line);
-  return std::isfinite (total) && total > 0.0;
+  if (! (std::isfinite (total) && total > 0.0))
+    return false;
+  follow_taper_law (line);
+  return true;
 }

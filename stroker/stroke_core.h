@@ -83,7 +83,8 @@ constexpr std::size_t max_extra_arc_samples = std::size_t (1) << 20;
 
 // The first stages of a stroke: flattens the control points into the centre
 // line, simplifies it, drops repeated vertices, moves the ends out for square
-// caps and measures the arc length. Returns false, with `line` in no defined
+// caps, measures the arc length and adds the vertices of the taper law
+// (follow_taper_law). Returns false, with `line` in no defined
 // state, when the stroke has nothing to draw: fewer than two whole anchors,
 // a segment that cannot be followed within the tolerance (control points far
 // beyond any image: see flatten_curve_within_tolerance), more than
@@ -95,6 +96,17 @@ bool build_centre_line (const double *points,
                         int           num_points,
                         bool          closed,
                         CentreLine   &line);
+
+// Splits every segment along which the half width, interpolated straight
+// between its ends, would stray from the taper law by more than half the
+// tolerance (floored as the flattening's). The new vertices lie on their
+// segment at the fraction of the stroke that they carry in arclen, so the
+// joins there turn by nothing. Exponent 1 and equal widths add none, nor
+// does a segment that already follows the law; a stroke gains fewer than
+// max_centre_line_vertices vertices, and far fewer at widths of any image
+// (taper_law.cc derives the bound). Keeps two or more vertices and no
+// segment of length 0.
+void follow_taper_law (CentreLine &line);
 
 // The polygon stages on a centre line as build_centre_line leaves it (two
 // or more vertices, no segment of length 0): per inner vertex the incoming

@@ -33,6 +33,7 @@ unit_steps (std::size_t count)
 
 TEST_F (StrokeBounds, AStrokeOfTheBudgetDrawsOneOfMoreDrawsNothing)
 {
+  tvals.exponent = 1.0;   // the taper law adds no vertex
   CentreLine line;
   const std::vector<double> at_budget = unit_steps (max_centre_line_vertices);
   ASSERT_TRUE (build_centre_line (at_budget.data (), static_cast<int> (at_budget.size ()),

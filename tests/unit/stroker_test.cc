@@ -50,6 +50,21 @@ const Polygon corner_bevel = { { 0, -5 }, { 10, -5 }, { 15, 0 }, { 10, 0 }, { 10
 const Polygon corner_last  = { { 15, 0 }, { 15, 10 }, { 5, 10 }, { 5, 0 } };
 const Polygon straight_quad = { { 0, 5 }, { 100, 1 }, { 100, -1 }, { 0, -5 } };
 
+// The ends of the straight stroke at exponent 1: its only segment follows the
+// law, so the caps see the same segment as at any exponent.
+TaperValues
+linear (TaperValues v)
+{
+  v.exponent = 1.0;
+  return v;
+}
+
+// At exponent 4 the law splits the straight stroke where u = f^2 is 1/3 and
+// 2/3 (three pieces of 10 to 2 at tolerance 0.5): f = 1/sqrt(3) and
+// sqrt(2/3), half widths 5 - 4/9 and 5 - 16/9.
+const double f1 = 100 / std::sqrt (3.0), f2 = 100 * std::sqrt (2.0 / 3);
+const double h1 = 5 - 4.0 / 9, h2 = 5 - 16.0 / 9;
+
 const StrokeCase stroke_cases[] = {
   { "miter_limit_10", settings (10, 10, 0, 0, 10.0), corner, { corner_tip, corner_last } },
   // L = 1.5^2 * 25 = 56.25 >= D = 50 keeps the tip; 1.4^2 * 25 = 49 does not.
@@ -65,14 +80,21 @@ const StrokeCase stroke_cases[] = {
     anchors_at ({ { 0, 0 }, { 10, 0 }, { 10, -10 } }),
     { { { 0, 5 }, { 15, 5 }, { 15, 0 }, { 10, 0 }, { 10, -5 }, { 0, -5 } },
       { { 15, 0 }, { 15, -10 }, { 5, -10 }, { 5, 0 } } } },
-  { "butt_caps", settings (10, 2, 0, 0), straight, { straight_quad } },
-  { "unknown_cap_is_butt", settings (10, 2, 5, 0), straight, { straight_quad } },
+  { "butt_caps", linear (settings (10, 2, 0, 0)), straight, { straight_quad } },
+  { "unknown_cap_is_butt", linear (settings (10, 2, 5, 0)), straight, { straight_quad } },
+  // The outer edges of the pieces meet where they end, so the miter's tip
+  // is that end, and the wedge holds nothing: the vertex polygon is the
+  // quadrilateral, through the vertex.
+  { "taper_law", settings (10, 2, 0, 0), straight,
+    { { { 0, 5 }, { f1, h1 }, { f1, h1 }, { f1, 0 }, { f1, -h1 }, { 0, -5 } },
+      { { f1, h1 }, { f2, h2 }, { f2, h2 }, { f2, 0 }, { f2, -h2 }, { f1, -h1 } },
+      { { f2, h2 }, { 100, 1 }, { 100, -1 }, { f2, -h2 } } } },
   // The ends move out by half their widths before the arc length is taken.
-  { "square_caps", settings (10, 2, 2, 0), straight,
+  { "square_caps", linear (settings (10, 2, 2, 0)), straight,
     { { { -5, 5 }, { 101, 1 }, { 101, -1 }, { -5, -5 } } } },
   // Start cap: arc from (0, 5) to (0, -5) about (2, 0), radius sqrt(29), in
   // quarters; end cap: (100, 1) to (100, -1) about (98, 0), flat at once.
-  { "round_caps", settings (10, 2, 1, 0), straight,
+  { "round_caps", linear (settings (10, 2, 1, 0)), straight,
     { straight_quad,
       { { 0, 5 }, { -2.459279, 3.019079 }, { -3.385165, 0 }, { -2.459279, -3.019079 },
         { 0, -5 }, { 2, 0 } },
@@ -192,6 +214,8 @@ TEST_P (CentreLines, AreSimplifiedAndMeasured)
 {
   const CentreCase &c = GetParam ();
   tvals.cap = c.cap;
+  // Linear: the taper law adds no vertex (its vertices: taper_law_test).
+  tvals.exponent = 1.0;
   CentreLine line;
   const bool drawn = build_centre_line (c.points.data (), (int) c.points.size (),
                                         c.closed, line);
@@ -226,6 +250,8 @@ const std::vector<double> zigzag =
 
 TEST_F (StrokeRun, ReportsProgressPerInnerVertexOfEveryStroke)
 {
+  // Linear, so that the inner vertices are the anchors.
+  tvals.exponent = 1.0;
   RecordingSink sink;
   num_strokes = 2;
   for (int index = 0; index < 2; index++)
@@ -249,12 +275,13 @@ struct RunCase
 };
 
 const RunCase run_cases[] = {
-  // With round caps the corner gives four polygons (vertex polygon, last
-  // quadrilateral, two caps), the straight stroke three.
-  { "first_vertex_polygon_replaces", 4.0, { corner, straight, corner },
+  // With round caps and a linear taper the corner gives four polygons
+  // (vertex polygon, last quadrilateral, two caps), the straight stroke
+  // three.
+  { "first_vertex_polygon_replaces", 1.0, { corner, straight, corner },
     { true, false, false, false, false, false, false, false, false, false, false } },
   // A stroke that draws nothing leaves START to the next one.
-  { "first_drawn_stroke_replaces", 4.0, { anchors_at ({ { 5, 5 } }), straight, straight },
+  { "first_drawn_stroke_replaces", 1.0, { anchors_at ({ { 5, 5 } }), straight, straight },
     { true, false, false, false, false, false } },
   // pow(0, -1) is infinite: the polygons that reach the start (the vertex
   // polygon, the start cap) are dropped, and the first one handed over is

@@ -1,0 +1,198 @@
+// The taper law between the vertices of the centre line: a segment along
+// which the straight interpolation of the half width would stray from the law
+// gets vertices of its own, so that straight lines taper as curves do.
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <utility>
+
+#include "geometry.h"
+#include "stroke_core.h"
+#include "taper_values.h"
+
+namespace {
+
+// The half width is h(f) = h(0) + A f^e at the fraction f of the stroke,
+// with A = (width_end - width_start) / 2 and e the exponent. Between two
+// vertices at fractions a < b the outline runs straight from h(a) to h(b),
+// so it strays from the law by |A| times the largest gap between f^e and
+// its chord over [a, b].
+//
+// The gap is largest where the slope of f^e equals the chord's,
+// f* = (s / e)^(1 / (e - 1)). Rounding can put f* outside [a, b] (f^e
+// nearly straight, or flat in doubles); the midpoint stands in for it then.
+// Either way the value is the gap at some point of the segment, so it never
+// exceeds the true one.
+double
+chord_gap (double a, double b, double e)
+{
+  const double ga = std::pow (a, e);
+  const double gb = std::pow (b, e);
+  double at = std::pow ((gb - ga) / (b - a) / e, 1.0 / (e - 1.0));
+  if (! (at > a && at < b))
+    at = 0.5 * (a + b);
+  const double along = (at - a) / (b - a);
+  return std::fabs (ga + (gb - ga) * along - std::pow (at, e));
+}
+
+// How the pieces are placed, and why they are few.
+//
+// In u = f^(e/2) the law is self-similar: scaling f by k scales f^e by k^e,
+// that is u by k^(e/2) and f^e = u^2 by its square. A piece [u0, u0 + d]
+// therefore has the gap d^2 D(u0 / d), where D(t) is the gap over
+// [t^(2/e), (t + 1)^(2/e)], the same for every d. D runs monotonically from
+// D(0), the gap over [0, 1], which is |e - 1| / e * e^(1 / (1 - e)), to
+// D(inf) = |e - 1| / (2e), the limit of short pieces, whose gap is
+// (f^e)'' (df)^2 / 8 (checked to twelve digits for exponents from 0.01 to
+// 1000).
+// So every piece of length d in u strays by at most |A| C d^2, with
+// C = max(D(0), D(inf)): D(inf) below exponent 2, D(0) above. D(0) is finite
+// for every exponent above 0: the infinite slope at f = 0 of exponents below
+// 1 costs nothing in u.
+//
+// A segment spanning du in u thus follows the law within eps in
+// m = ceil(du R) pieces of equal length in u, R = sqrt(|A| C / eps). Equal
+// pieces in u are the pieces of equal curvature measure (the integral of
+// sqrt(|h''|) is proportional to f^(e/2)), the spacing that needs the fewest
+// pieces as the tolerance gets fine. eps is half the tolerance, as the
+// flattening uses.
+//
+// Work: a segment gains m - 1 < du R vertices. u grows with f, so the du of
+// all segments sum to at most 1, and a whole stroke gains fewer than R
+// vertices, however many segments it has. 30 to 2 pixels at exponent 4 and
+// tolerance 0.5 gives R = 5.1; at the dialog's finest tolerance, 0.05, 16;
+// at exponent 0.1 (C = 4.5) 16 and 50.
+//
+// The widths do not make R unbounded: eps is never below half the finest
+// flattening tolerance, 5e-5, nor, for widths that differ by more than the
+// largest image is wide, below the same share of |A| over 2^18 (below).
+// So R <= sqrt(C 2^18 / 5e-5) = 72 000 sqrt(C) for any widths, 1e300
+// included: 50 000 at exponent 4, 65 000 at 20, 154 000 at 0.1, each reached
+// at the finest tolerance with a width change across the largest image.
+// Only exponents near 0 remain, whose C grows as 1 / (2e): R is capped at
+// max_centre_line_vertices, so that a stroke (drawn only within that budget
+// before the split) never holds twice the budget, and a segment short of
+// one piece there gets no vertex. Knots that land on a vertex in doubles
+// are dropped, so the count is often lower still.
+double
+law_curvature_bound (double e)
+{
+  const double spread = std::fabs (e - 1.0) / e;
+  return spread * std::max (std::pow (e, 1.0 / (1.0 - e)), 0.5);
+}
+
+// The finest the law is followed to: half the finest flattening tolerance,
+// while the widths differ by no more than the largest image is wide (GIMP's
+// are at most 2^19 pixels, a half width's change of 2^18); beyond, the same
+// share of the change.
+constexpr double finest_law_tolerance = 0.5 * smallest_flattening_tolerance;
+constexpr double largest_image_reach  = 262144.0;   // 2^18
+
+struct Law
+{
+  double exponent;
+  double reach;     // |A|, the half width's change over the stroke
+  double tolerance; // what the half width may stray by
+  double pieces;    // R: law pieces over the whole stroke
+};
+
+// False when no segment can stray: exponent 1 (linear), 0 (width_end
+// throughout, f^0 being 1) or no number above 0, equal widths, or widths
+// that are not finite (their polygons are not handed over anyway).
+bool
+law_of_settings (Law &law)
+{
+  const double e     = tvals.exponent;
+  const double reach = std::fabs (0.5 * tvals.width_end - 0.5 * tvals.width_start);
+  if (! (e > 0.0) || ! std::isfinite (e) || e == 1.0
+      || ! (reach > 0.0) || ! std::isfinite (reach))
+    return false;
+
+  law.exponent  = e;
+  law.reach     = reach;
+  law.tolerance = std::max (0.5 * flattening_tolerance (tvals.tolerance),
+                            finest_law_tolerance * (reach / largest_image_reach));
+  law.pieces    = std::min (std::sqrt (reach * law_curvature_bound (e) / law.tolerance),
+                            static_cast<double> (max_centre_line_vertices));
+  return true;
+}
+
+bool
+strays (const Law &law, double a, double b)
+{
+  return b > a && law.reach * chord_gap (a, b, law.exponent) > law.tolerance;
+}
+
+bool
+same_point (double x0, double y0, double x1, double y1)
+{
+  const double dx = x1 - x0, dy = y1 - y0;
+  return dx * dx + dy * dy == 0.0;
+}
+
+// Appends the inner vertices of segment k - 1 .. k (not vertex k itself):
+// m - 1 points on the segment at equal steps in u. A point that rounds onto
+// its predecessor or onto vertex k, or a fraction that does not lie strictly
+// between theirs, is left out, so no segment of length 0 arises.
+void
+append_law_vertices (const Law &law, const CentreLine &line, std::size_t k,
+                     CentreLine &out)
+{
+  const double a  = line.arclen[k - 1], b = line.arclen[k];
+  const double ua = std::pow (a, 0.5 * law.exponent);
+  const double ub = std::pow (b, 0.5 * law.exponent);
+  const std::size_t m = static_cast<std::size_t> (std::ceil ((ub - ua) * law.pieces));
+  const double step  = (ub - ua) / static_cast<double> (m);
+  const double x0    = line.xs[k - 1], y0 = line.ys[k - 1];
+  const double dx    = line.xs[k] - x0, dy = line.ys[k] - y0;
+
+  for (std::size_t j = 1; j < m; j++)
+    {
+      const double f = std::pow (ua + static_cast<double> (j) * step, 2.0 / law.exponent);
+      if (! (f > out.arclen.back () && f < b))
+        continue;
+      const double t = (f - a) / (b - a);
+      const double x = x0 + t * dx, y = y0 + t * dy;
+      if (same_point (out.xs.back (), out.ys.back (), x, y)
+          || same_point (x, y, line.xs[k], line.ys[k]))
+        continue;
+      out.xs.push_back (x);
+      out.ys.push_back (y);
+      out.arclen.push_back (f);
+    }
+}
+
+} // namespace
+
+void
+follow_taper_law (CentreLine &line)
+{
+  Law law;
+  if (! law_of_settings (law))
+    return;
+
+  // Most segments follow the law already (the short ones of a curve): find
+  // the first that strays before copying anything.
+  const std::size_t n = line.xs.size ();
+  std::size_t k = 1;
+  while (k < n && ! strays (law, line.arclen[k - 1], line.arclen[k]))
+    k++;
+  if (k >= n)
+    return;
+
+  // Built in room kept from stroke to stroke, then swapped in.
+  thread_local CentreLine split;
+  split.xs.assign (line.xs.begin (), line.xs.begin () + k);
+  split.ys.assign (line.ys.begin (), line.ys.begin () + k);
+  split.arclen.assign (line.arclen.begin (), line.arclen.begin () + k);
+  for (; k < n; k++)
+    {
+      if (strays (law, line.arclen[k - 1], line.arclen[k]))
+        append_law_vertices (law, line, k, split);
+      split.xs.push_back (line.xs[k]);
+      split.ys.push_back (line.ys[k]);
+      split.arclen.push_back (line.arclen[k]);
+    }
+  std::swap (line, split);
+}
