@@ -29,30 +29,10 @@ unit (Point from, Point to)
   return { dx / len, dy / len };
 }
 
-// Even-odd rule on one polygon; the outline is the union of all of them.
-bool
-inside (const std::vector<double> &c, Vec p)
-{
-  bool in = false;
-  const std::size_t n = c.size () / 2;
-  for (std::size_t i = 0, j = n - 1; i < n; j = i++)
-    {
-      const double xi = c[2 * i], yi = c[2 * i + 1];
-      const double xj = c[2 * j], yj = c[2 * j + 1];
-      if ((yi > p.y) != (yj > p.y)
-          && p.x < (xj - xi) * (p.y - yi) / (yj - yi) + xi)
-        in = ! in;
-    }
-  return in;
-}
-
 bool
 covered (const RecordingSink &sink, Vec p)
 {
-  for (const Emitted &e : sink.polygons)
-    if (inside (e.coords, p))
-      return true;
-  return false;
+  return covered_at (sink, p.x, p.y);
 }
 
 // How far the outline runs past an end vertex along the stroke.

@@ -44,6 +44,32 @@ public:
   }
 };
 
+// Even-odd rule on one polygon of interleaved coordinates.
+inline bool
+inside_polygon (const std::vector<double> &c, double x, double y)
+{
+  bool in = false;
+  const std::size_t n = c.size () / 2;
+  for (std::size_t i = 0, j = n - 1; i < n; j = i++)
+    {
+      const double xi = c[2 * i], yi = c[2 * i + 1];
+      const double xj = c[2 * j], yj = c[2 * j + 1];
+      if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
+        in = ! in;
+    }
+  return in;
+}
+
+// Whether (x, y) lies in the outline, the union of all polygons.
+inline bool
+covered_at (const RecordingSink &sink, double x, double y)
+{
+  for (const Emitted &e : sink.polygons)
+    if (inside_polygon (e.coords, x, y))
+      return true;
+  return false;
+}
+
 // Control points of anchors whose handles lie on them: six doubles each.
 inline std::vector<double>
 anchors_at (std::initializer_list<Point> anchors)
