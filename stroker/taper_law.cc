@@ -86,7 +86,7 @@ law_curvature_bound (double e)
 // while the widths differ by no more than the largest image is wide (GIMP's
 // are at most 2^19 pixels, a half width's change of 2^18); beyond, the same
 // share of the change.
-constexpr double finest_law_tolerance = 0.5 * smallest_flattening_tolerance;
+constexpr double finest_law_tolerance = 0.5 * smallest_tolerance;
 constexpr double largest_image_reach  = 262144.0;   // 2^18
 
 struct Law

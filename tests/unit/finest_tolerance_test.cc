@@ -75,6 +75,7 @@ TEST_F (StrokerTest, StraightZigzagIsOnePolygonASegmentAtAnyTolerance)
   for (double tolerance : { 0.5, 1e-4, 1e-13, 1e-300 })
     {
       tvals = settings (10, 2, 0, 0);
+      tvals.exponent  = 1.0;   // linear: the taper law adds no vertex
       tvals.tolerance = tolerance;
       EXPECT_EQ (stroke_alone (zigzag).polygons.size (), 99u) << tolerance;
     }
