@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Undo and redo of a run in the real GIMP under Xvfb. The run builds its
-# selection with the image's undo stack frozen, yet it must stay one undo
-# step: Ctrl+Z in the image window gives back the pixels, the selection and
-# the channels of before, Ctrl+Y paints the stroke again, and the steps
-# below the run are still there. Once with a user selection (an ellipse),
-# once with none.
+# Undo and redo of a run in the real GIMP under Xvfb. The run records its
+# few selection changes, the temporary path it selects the stroke through
+# and the fill in one undo group: Ctrl+Z in the image window gives back the
+# pixels, the selection and the channels of before, Ctrl+Y paints the stroke
+# again, the steps below the run are still there, and the user's path stays
+# the only one and the active one throughout. Once with a user selection (an
+# ellipse), once with none.
 #
 # The run itself is sent through the Script-Fu server (non-interactive; its
 # undo step is the one a dialog run makes). Undo and redo are the key presses
@@ -27,8 +28,8 @@ probe="50 42"
 
 # A 200x100 image in a display, drawn on (a dithered gradient), with a path
 # of two curved strokes made active and nothing selected. Sets IMAGE, LAYER,
-# SELECTION (the selection mask's id), DISPLAY_ID and WINDOW (the image
-# window).
+# SELECTION (the selection mask's id), DISPLAY_ID, WINDOW (the image window)
+# and USER_PATH.
 new_drawn_image ()
 {
   local wave="" k x y ids
@@ -56,9 +57,9 @@ new_drawn_image ()
       (gimp-image-set-active-vectors image path)
       (gimp-selection-none image)
       (list image layer (car (gimp-image-get-selection image))
-            (car (gimp-display-new image))))") \
+            (car (gimp-display-new image)) path))") \
     || gui_fail "cannot make the test image"
-  read -r IMAGE LAYER SELECTION DISPLAY_ID < <(wl_numbers <<< "$ids")
+  read -r IMAGE LAYER SELECTION DISPLAY_ID USER_PATH < <(wl_numbers <<< "$ids")
   WINDOW=$(timeout "$GUI_TIMEOUT" xdotool search --sync --onlyvisible \
              --name "Untitled\]-$IMAGE\.") \
     || gui_fail "no window shows image $IMAGE"
@@ -117,6 +118,9 @@ check_state ()
   gui_check "$what: selection of '$selection_state'" 0 \
     "$(gui_pixels_differing "$out/$selection_state-selection.png" "$out/now-selection.png")"
   gui_check "$what: channels" "$expected_channels" "$(channels)"
+  gui_check "$what: the paths" "(1 #($USER_PATH))" "$(gui_send "(gimp-image-get-vectors $IMAGE)")"
+  gui_check "$what: the active path" "($USER_PATH)" \
+    "$(gui_send "(gimp-image-get-active-vectors $IMAGE)")"
 }
 
 # Runs the plug-in with SETTINGS, keeping the states before and after the
@@ -151,8 +155,8 @@ undo_redo ()
   check_state "$what, Ctrl+Y" stroked before "$channels_stroked"
 }
 
-# With a user selection, antialiasing off (so the sharpening happens with
-# the undo stack frozen too).
+# With a user selection, antialiasing off (so the sharpening is recorded
+# too).
 new_drawn_image
 save_state unselected
 unselected=$(signature)
