@@ -5,11 +5,17 @@
 //                     simplification, arc length and the polygon stages).
 //   StrokeCentreLine: the polygon stages alone, on the built centre line.
 //   BuildCentreLine:  the centre-line stages alone (the join plays no part).
+//   StrokeAndUnite:   the core and the union of its polygons, as a run does.
+//   UniteGiantCrossing: the union of a million polygons that all cross.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <vector>
 
+#include "polygon_union.h"
 #include "stroke_core.h"
 #include "taper_values.h"
 
@@ -141,8 +147,116 @@ BuildCentreLine (benchmark::State &state)
   });
 }
 
+// The union stage over what the core hands it: the stroke's polygons go
+// into a PolygonUnion (the wave spans 480 000 x 32 pixels, inside its box),
+// and its contours come out. Reported: the polygons, the points of the
+// outline, and the most points the union held at once (its memory, 16
+// bytes a point), against the 4 to 6 points of each polygon.
+class WatchedUnion final : public StrokeSink
+{
+public:
+  explicit WatchedUnion (const Box &box) : union_ (box) {}
+
+  void polygon (const double *coords, int count) override
+  {
+    union_.polygon (coords, count);
+    polygons++;
+    points_in += static_cast<std::size_t> (count / 2);
+    most_held = std::max (most_held, union_.points_held ());
+  }
+  void progress (double) override {}
+
+  std::size_t outline_points ()
+  {
+    std::size_t n = 0;
+    for (const Contour &c : union_.contours ())
+      n += c.size () / 2;
+    return n;
+  }
+
+  long        polygons  = 0;
+  std::size_t points_in = 0;
+  std::size_t most_held = 0;
+
+private:
+  PolygonUnion union_;
+};
+
+void
+report_union (benchmark::State &state, const WatchedUnion &u, std::size_t outline)
+{
+  state.counters["polygons"]  = static_cast<double> (u.polygons);
+  state.counters["points in"] = static_cast<double> (u.points_in);
+  state.counters["most held"] = static_cast<double> (u.most_held);
+  state.counters["outline"]   = static_cast<double> (outline);
+  state.counters["polygons/s"] =
+    benchmark::Counter (static_cast<double> (u.polygons) * state.iterations (),
+                        benchmark::Counter::kIsRate);
+}
+
+// The core and the union together, on the wave at tolerance 0.5 and at the
+// dialog's finest, 0.05 (the argument, in hundredths).
+void
+StrokeAndUnite (benchmark::State &state)
+{
+  set_join (state);
+  tvals.tolerance = static_cast<double> (state.range (1)) / 100.0;
+  const std::vector<double> points = wavy_stroke (anchors);
+  std::size_t outline = 0;
+  std::optional<WatchedUnion> last;
+  for (auto _ : state)
+    {
+      last.emplace (Box { -1000, -1000, 481000, 1000 });
+      START = 1;
+      stroke_core (points.data (), static_cast<int> (points.size ()), false, 0, 1, *last);
+      outline = last->outline_points ();
+    }
+  report_union (state, *last, outline);
+}
+
+// Giant polygons that all cross one another in the image: each the
+// quadrilateral of a segment of a circle of radius 100 about the middle of
+// a 1000 x 1000 image, a million segments to the turn, with a half width of
+// 4 million pixels. Its sides lie far outside; its ends run along the
+// circle's normals, through the middle, so it crosses itself there and
+// every one crosses every other (what widths of 1e300 at tolerances below
+// 1e-10 made before the finest tolerance).
+void
+UniteGiantCrossing (benchmark::State &state)
+{
+  const int    count = static_cast<int> (state.range (0));
+  const double r = 100, half = host_coordinate_limit;
+  std::vector<double> polys;
+  polys.reserve (static_cast<std::size_t> (count) * 8);
+  for (int k = 0; k < count; k++)
+    {
+      const double a0 = 2 * M_PI * k / count, a1 = 2 * M_PI * (k + 1) / count;
+      const double x0 = 500 + r * std::cos (a0), y0 = 500 + r * std::sin (a0);
+      const double x1 = 500 + r * std::cos (a1), y1 = 500 + r * std::sin (a1);
+      const double c0 = std::cos (a0), s0 = std::sin (a0), c1 = std::cos (a1), s1 = std::sin (a1);
+      const double q[] = { x0 + half * c0, y0 + half * s0, x1 + half * c1, y1 + half * s1,
+                           x1 - half * c1, y1 - half * s1, x0 - half * c0, y0 - half * s0 };
+      for (double v : q)
+        polys.push_back (std::fmin (std::fmax (v, -half), half));
+    }
+  std::size_t outline = 0;
+  std::optional<WatchedUnion> last;
+  for (auto _ : state)
+    {
+      last.emplace (Box { -1, -1, 1001, 1001 });
+      START = 1;
+      for (int k = 0; k < count; k++)
+        last->polygon (polys.data () + 8 * k, 8);
+      outline = last->outline_points ();
+    }
+  report_union (state, *last, outline);
+}
+
 } // namespace
 
+BENCHMARK (StrokeAndUnite)->Args ({ 1, 50 })->Args ({ 1, 5 })->Args ({ 0, 5 })
+  ->Unit (benchmark::kMillisecond);
+BENCHMARK (UniteGiantCrossing)->Arg (1000000)->Unit (benchmark::kMillisecond);
 BENCHMARK (StrokeCore)->Arg (0)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 BENCHMARK (StrokeCentreLine)->Arg (0)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 BENCHMARK (BuildCentreLine)->Arg (0)->Unit (benchmark::kMillisecond);
