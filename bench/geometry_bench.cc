@@ -98,22 +98,29 @@ BM_FlattenArc (benchmark::State &state)
 BENCHMARK (BM_FlattenArc)->ArgNames ({ "tolerance_x100", "radius" })
   ->Args ({ 50, 5 })->Args ({ 50, 50 })->Args ({ 5, 50 });
 
-// The worst case the depth limit leaves: at a tolerance of 0 no piece is
-// flat, and one segment gives 2^flatten_depth_limit samples.
+// The worst case the depth limit leaves: a segment that is never flat. Since
+// tolerances below smallest_tolerance are raised to it, that takes a curve
+// some 1e13 tolerances across (an arch a billion pixels wide at the finest
+// tolerance; GIMP's coordinates go to 5e5), and then one segment gives
+// 2^flatten_depth_limit samples. Reported: the samples of the segment, which
+// must be that million for this to measure the limit.
 void
 BM_FlattenCurveAtDepthLimit (benchmark::State &state)
 {
   tvals = taper_defaults;
   tvals.tolerance = 0.0;
-  const BezierSegment arch = { 0, 0, 0, 10, 10, 10, 10, 0, 0.0, 1.0 };
-  std::size_t total = 0;
+  const double w = 1e9;
+  const BezierSegment arch = { 0, 0, 0, w, w, w, w, 0, 0.0, 1.0 };
+  std::size_t total = 0, last = 0;
   for (auto _ : state)
     {
       std::vector<CurveSample> samples;
       flatten_curve (arch, samples);
       benchmark::DoNotOptimize (samples.data ());
-      total += samples.size ();
+      last = samples.size ();
+      total += last;
     }
+  state.counters["per segment"] = double (last);
   state.counters["samples"] = benchmark::Counter (double (total),
                                                   benchmark::Counter::kIsRate);
 }
