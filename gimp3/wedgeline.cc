@@ -5,9 +5,14 @@
 // its one procedure with the nine settings as named arguments, and the run,
 // which refuses what cannot be stroked, shows the dialog in interactive runs
 // and strokes every selected path as one undoable step. GIMP keeps the last
-// values itself, through the procedure's config.
+// values itself, through the procedure's config: it hands the run the
+// values of the call, the kept ones or the defaults, by run mode, and keeps
+// those of a run confirmed in the dialog.
 
 #include <libgimp/gimp.h>
+
+#include <exception>
+#include <string>
 
 #include "dialog.h"
 #include "host.h"
@@ -154,11 +159,20 @@ wedgeline_run (GimpProcedure        *procedure,
   if (const char *problem = taper_values_problem (values))
     return refuse (procedure, GIMP_PDB_CALLING_ERROR, problem);
 
-  if (! wedgeline_stroke_paths (image, paths, drawables, values, &error))
-    return refuse (procedure, GIMP_PDB_EXECUTION_ERROR, error);
+  // No exception crosses into libgimp: one that the stroke raises (memory
+  // running out) ends the run as a failure of its own.
+  try
+    {
+      if (! wedgeline_stroke_paths (image, paths, drawables, values, &error))
+        return refuse (procedure, GIMP_PDB_EXECUTION_ERROR, error);
+    }
+  catch (const std::exception &e)
+    {
+      return refuse (procedure, GIMP_PDB_EXECUTION_ERROR,
+                     (std::string ("Wedgeline could not stroke the paths: ") + e.what ()).c_str ());
+    }
 
-  if (run_mode != GIMP_RUN_NONINTERACTIVE)
-    gimp_displays_flush ();
-
+  // GIMP flushes the displays itself after a run that was not
+  // non-interactive.
   return gimp_procedure_new_return_values (procedure, GIMP_PDB_SUCCESS, nullptr);
 }
