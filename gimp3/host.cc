@@ -51,7 +51,8 @@ class Gimp3DriverHost final : public DriverHost
 public:
   Gimp3DriverHost (GimpImage *image, const SelectedPaths &paths,
                    GimpDrawable **drawables)
-    : image_ (image), paths_ (paths), drawables_ (drawables)
+    : image_ (image), paths_ (paths), drawables_ (drawables),
+      handler_ (gimp_plug_in_get_pdb_error_handler (gimp_get_plug_in ()))
   {
     // GIMP shows no failed call itself: the driver stops at the first and
     // the run returns one error with GIMP's message.
@@ -61,8 +62,7 @@ public:
 
   ~Gimp3DriverHost () override
   {
-    gimp_plug_in_set_pdb_error_handler (gimp_get_plug_in (),
-                                        GIMP_PDB_ERROR_HANDLER_INTERNAL);
+    gimp_plug_in_set_pdb_error_handler (gimp_get_plug_in (), handler_);
   }
 
   Gimp3DriverHost (const Gimp3DriverHost &) = delete;
@@ -217,6 +217,7 @@ private:
   GimpImage                                 *image_;
   const SelectedPaths                       &paths_;
   GimpDrawable                             **drawables_;
+  GimpPDBErrorHandler                        handler_;
   std::vector<std::pair<GimpPath *, gint>>   strokes_;
   double                                     shown_ = -1.0;
 };
