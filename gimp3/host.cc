@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "contour_points.h"
 #include "driver.h"
 #include "glib_ptr.h"
-#include "one_polygon.h"
 #include "stroke_target.h"
 
 namespace {
@@ -155,19 +155,41 @@ public:
     return true;
   }
 
+  // The contours go to GIMP as a temporary path, each a closed polyline
+  // stroke, selected once and removed at once: GIMP's scan conversion then
+  // gives each contour's pixels exactly, as it does in the 2.10 host.
   bool select_contours (int32_t, const std::vector<Contour> &contours) override
   {
-    // The user's tool options stay as they were.
-    if (! gimp_context_push () || ! succeeded ())
+    GimpPath *outline = gimp_path_new (image_, "Wedgeline outline");
+    if (! succeeded () || outline == nullptr)
       return false;
-    const std::vector<double> poly = contours_as_one_polygon (contours);
-    const bool ok = gimp_context_set_antialias (TRUE) && succeeded ()
-                    && gimp_context_set_feather (FALSE) && succeeded ()
-                    && gimp_image_select_polygon (image_, GIMP_CHANNEL_OP_REPLACE,
-                                                  poly.size (), poly.data ())
-                    && succeeded ();
+    bool done = true;
+    for (std::size_t k = 0; done && k < contours.size (); k++)
+      {
+        const std::vector<double> points = contour_stroke_points (contours[k]);
+        gimp_path_stroke_new_from_points (outline, GIMP_PATH_STROKE_TYPE_BEZIER,
+                                          points.size (), points.data (), TRUE);
+        done = succeeded ();
+      }
+    if (! done || ! gimp_image_insert_path (image_, outline, nullptr, -1) || ! succeeded ())
+      {
+        gimp_item_delete (GIMP_ITEM (outline));
+        return false;
+      }
+
+    // The user's tool options stay as they were.
+    gimp_context_push ();
+    gimp_context_set_antialias (TRUE);
+    gimp_context_set_feather (FALSE);
+    done = gimp_image_select_item (image_, GIMP_CHANNEL_OP_REPLACE, GIMP_ITEM (outline))
+           && succeeded ();
     gimp_context_pop ();
-    return ok;
+
+    done = gimp_image_remove_path (image_, outline) && succeeded () && done;
+    // The user's paths are selected again, as they were.
+    std::vector<const GimpPath *> selected (paths_.paths ().begin (), paths_.paths ().end ());
+    selected.push_back (nullptr);
+    return gimp_image_set_selected_paths (image_, selected.data ()) && succeeded () && done;
   }
 
   bool selection_sharpen (int32_t) override

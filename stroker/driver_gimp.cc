@@ -6,22 +6,11 @@
 
 #include <cmath>
 
+#include "contour_points.h"
 #include "driver.h"
 #include "glib_ptr.h"
 
 namespace {
-
-// The control points of a contour as a stroke of straight segments: each
-// point an anchor with both handles on it.
-std::vector<double>
-polyline_points (const Contour &c)
-{
-  std::vector<double> points;
-  points.reserve (3 * c.size ());
-  for (std::size_t k = 0; k + 1 < c.size (); k += 2)
-    points.insert (points.end (), { c[k], c[k + 1], c[k], c[k + 1], c[k], c[k + 1] });
-  return points;
-}
 
 class GimpDriverHost final : public DriverHost
 {
@@ -133,7 +122,7 @@ public:
     bool done = true;
     for (std::size_t k = 0; done && k < contours.size (); k++)
       {
-        const std::vector<double> points = polyline_points (contours[k]);
+        const std::vector<double> points = contour_stroke_points (contours[k]);
         gimp_vectors_stroke_new_from_points (outline, GIMP_VECTORS_STROKE_TYPE_BEZIER,
                                              static_cast<gint> (points.size ()),
                                              points.data (), TRUE);

@@ -114,13 +114,19 @@
       (gimp-image-set-selected-channels img (vector channel))
       (check-run img channel "channel"))))
 
-(wl-test "nothing selected before, nothing after"
+(wl-test "nothing selected before, nothing after, and no trace left"
   (lambda ()
     (let* ((il (wl-image 200 100)) (img (car il)) (layer (cadr il))
-           (channels-before (car (gimp-image-get-channels img))))
+           (channels-before (car (gimp-image-get-channels img)))
+           (path (wl-path img '((20 50) (180 50)) #f)))
       (gimp-context-set-foreground black)
-      (wl-path img '((20 50) (180 50)) #f)
+      (gimp-context-set-antialias FALSE)
+      (gimp-context-set-feather TRUE)
       (stroke img (vector layer))
       (wl-check-equal '(1) (gimp-selection-is-empty img) "no selection")
       (wl-check-equal (ids channels-before) (ids (car (gimp-image-get-channels img)))
-                      "no channel added"))))
+                      "no channel added")
+      (wl-check-equal (list path) (ids (car (gimp-image-get-paths img))) "no path added")
+      (wl-check-equal (list path) (ids (selected-paths img)) "the path still selected")
+      (wl-check-equal '((0) (1)) (list (gimp-context-get-antialias) (gimp-context-get-feather))
+                      "the tool options as they were"))))
