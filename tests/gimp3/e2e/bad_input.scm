@@ -57,7 +57,7 @@
         ; The only pattern of a GIMP without data is white, on white here.
         (list "pattern"          '(10.0 2.0 4.0 0.5 "pattern" "butt" "miter" 10.0 1) 'nothing)))))
 
-(wl-test "broken kept last values: GIMP keeps none of them, the defaults run"
+(wl-test "broken kept last values: GIMP takes none of them, the defaults run"
   (lambda ()
     (define (plant text)
       (let ((p (open-output-file (string-append wl-profile-dir

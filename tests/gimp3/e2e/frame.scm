@@ -63,12 +63,13 @@
       (last-values-run img layer)
       (wl-check-equal 20 (half-width layer 100) "half width of the kept 40")
       (wl-check-equal black (wl-pixel layer 5 50) "the kept round cap"))
-    ; Out of the ranges: GIMP does not read the file, the defaults run.
+    ; Out of their ranges: GIMP leaves those settings at their defaults and
+    ; takes the rest of the file.
     (plant-last-values '("(width-start 1000.0)" "(width-end -5.0)" "(exponent 1.0)"))
     (let* ((il (line-image)) (img (car il)) (layer (cadr il))
            (il2 (line-image)) (img2 (car il2)) (layer2 (cadr il2)))
       (last-values-run img layer)
-      (wl-stroke img2 layer2 10.0 2.0 4.0 0.5 "color" "butt" "miter" 10.0 TRUE)
+      (wl-stroke img2 layer2 10.0 2.0 1.0 0.5 "color" "butt" "miter" 10.0 TRUE)
       (wl-check-equal (profile layer2) (profile layer) "kept values out of range"))))
 
 (wl-test "refusals: nothing selected to stroke, nothing to stroke on"
