@@ -93,6 +93,10 @@
               (wl-check (= 0 (pixels-from union 1))
                         (string-append what ": pixels 3 inside lighter than the fill: "
                                        (number->string (pixels-from union 1))))
+              ; The same polygons selected one at a time leave seams there,
+              ; along the edges they share: the union is fuller on them.
+              (wl-check (< 0 (pixels-from reference 1))
+                        (string-append what ": no seam 3 inside the polygons selected one at a time"))
               ; Clearly outside every polygon (2 pixels off what the polygons
               ; paint one at a time): untouched.
               (select-painted img reference)
