@@ -3,12 +3,13 @@
 
 #include <libgimp/gimp.h>
 
-// Adds the auxiliary arguments the dialog keeps between runs (such as its
-// unit menus) to the procedure, after the nine settings.
+// Adds the auxiliary arguments the dialog keeps in the procedure's config
+// (the unit the width entries show); the frame calls it after the nine
+// settings.
 void     wedgeline_dialog_add_arguments (GimpProcedure *procedure);
 
-// Shows the dialog over the procedure's settings in config; returns TRUE
-// when the user confirmed it with OK.
+// Shows the dialog over config, which holds the stored settings when it
+// opens; the widgets edit config in place. TRUE when the user pressed OK.
 gboolean wedgeline_dialog (GimpProcedure       *procedure,
                            GimpProcedureConfig *config,
                            GimpImage           *image);
