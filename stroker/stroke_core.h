@@ -64,9 +64,8 @@ struct CentreLine
 // 5 pixels apart, at the dialog's finest tolerance of 0.05, about 520 000,
 // so a traced outline four times as long still draws. A stroke at the
 // bound costs the core about a third of a second even when every vertex
-// survives the simplification, and the host could not take more polygons in
-// useful time anyway: each is one free-select call, some 0.4 ms in GIMP on a
-// 100 x 100 image. The check follows every segment, so a stroke flattens at
+// survives the simplification, and uniting more polygons would take the
+// union longer still (some 60 ms per 100 000 polygons of a long stroke). The check follows every segment, so a stroke flattens at
 // most this plus one segment's vertices before it stops.
 constexpr std::size_t max_centre_line_vertices = std::size_t (1) << 21;
 
