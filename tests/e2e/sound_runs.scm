@@ -7,50 +7,6 @@
 
 (define black '(0 0 0))
 
-; GIMP's messages so far.
-(define (gimp-messages)
-  (let ((port (open-input-file (string-append wl-out-dir "/gimp-stderr.txt"))))
-    (let loop ((chars '()))
-      (let ((c (read-char port)))
-        (if (eof-object? c)
-            (begin (close-input-port port) (list->string (reverse chars)))
-            (loop (cons c chars)))))))
-
-; How many messages TEXT holds: each starts with a line such as
-; "GIMP-Error: ..." or "(wedgeline:12): GLib-WARNING **: ...".
-(define (count-messages text)
-  (let ((n (string-length text)))
-    (let loop ((i 0) (count 0))
-      (if (>= i n) count
-          (loop (+ i 1)
-                (if (let scan ((marks '("Error:" "Warning:" "Message:" "CRITICAL" "WARNING")))
-                      (and (pair? marks)
-                           (let ((m (string-length (car marks))))
-                             (or (and (<= (+ i m) n) (string=? (substring text i (+ i m)) (car marks)))
-                                 (scan (cdr marks))))))
-                    (+ count 1) count))))))
-
-; Runs THUNK as wl-try does and gives (RESULT NUMBER-OF-MESSAGES).
-(define (with-messages thunk)
-  (let* ((before (string-length (gimp-messages)))
-         (r (wl-try thunk))
-         (after (gimp-messages)))
-    (list r (count-messages (substring after before (string-length after))))))
-
-; Whether every pixel of DRAWABLE is white (a mask: fully selected).
-(define (untouched? drawable)
-  (let ((h (gimp-drawable-histogram drawable HISTOGRAM-VALUE 0.0 1.0)))
-    (and (= 255 (car h)) (= 0 (cadr h)))))
-
-; An image W x H with a white layer, a path across it, a selection in its
-; left half, black foreground; clean, so that any change shows.
-(define (path-image w h)
-  (let* ((il (wl-image w h)) (img (car il)))
-    (gimp-context-set-foreground black)
-    (wl-path img (list (list 10 (/ h 2)) (list (- w 10) (/ h 2))) #f)
-    (gimp-image-select-rectangle img CHANNEL-OP-REPLACE 0 0 (/ w 2) h)
-    il))
-
 ; A path image with a layer group above its layer, holding a white layer
 ; "child": (image layer group child).
 (define (group-image)

@@ -13,11 +13,6 @@
     (wl-path img '((10 50) (190 50)) #f)
     il))
 
-; Whether every pixel of DRAWABLE is still white.
-(define (untouched? drawable)
-  (let ((h (gimp-drawable-histogram drawable HISTOGRAM-VALUE 0.0 1.0)))
-    (and (= 255 (car h)) (= 0 (cadr h)))))
-
 ; The half width painted at column X: how many pixels below the centre
 ; line are more than half dark.
 (define (half-width layer x)

@@ -77,3 +77,17 @@
   (length (filter (lambda (p) (not (equal? (wl-pixel drawable (car p) (cadr p))
                                            '(255 255 255))))
                   points)))
+
+; GIMP's messages so far, without the warning that a GIMP 3 plug-in prints
+; now and then as it ends, when GIMP has closed its pipe first: GIMP shows
+; nothing of it.
+(define (gimp-messages)
+  (let ((text (wl-file-text (string-append wl-out-dir "/gimp-stderr.txt")))
+        (noise "gimp_flush(): error: Broken pipe"))
+    (let loop ((i 0) (start 0) (acc '()))
+      (cond ((= i (string-length text))
+             (apply string-append (reverse (cons (substring text start i) acc))))
+            ((char=? (string-ref text i) #\newline)
+             (let ((line (substring text start (+ i 1))))
+               (loop (+ i 1) (+ i 1) (if (wl-contains? line noise) acc (cons line acc)))))
+            (else (loop (+ i 1) start acc))))))
