@@ -1,10 +1,11 @@
 ; The README's picture: a few paths stroked with different exponents, caps
-; and joins, each labelled. Run by scripts/make-readme-picture.sh through
-; tests/e2e/gimp-run, which loads tests/e2e/lib.scm first; the picture goes
-; to wl-out-dir as wedgeline-examples.png.
+; and joins, each labelled; each exponent strokes a wave and a straight
+; line. Run by scripts/make-readme-picture.sh through tests/e2e/gimp-run,
+; which loads tests/e2e/lib.scm first; the picture goes to wl-out-dir as
+; wedgeline-examples.png.
 
 (define picture-width 900)
-(define picture-height 620)
+(define picture-height 660)
 
 ; A path of one stroke through CONTROLS, a list of anchors given as
 ; (in-x in-y x y out-x out-y), made the active path.
@@ -31,9 +32,13 @@
   (gimp-text-fontname img -1 x y text 0 TRUE 17 PIXELS "Sans"))
 
 ; Strokes CONTROLS on LAYER: start and end width, exponent, cap, join.
-(define (example img layer controls ws we ex cap join text tx ty)
+(define (stroke-path img layer controls ws we ex cap join)
   (curve-path img controls)
-  (plug-in-wedgeline RUN-NONINTERACTIVE img layer ws we ex 0.25 0 cap join 10 1)
+  (plug-in-wedgeline RUN-NONINTERACTIVE img layer ws we ex 0.25 0 cap join 10 1))
+
+; The same, labelled with TEXT at (TX, TY).
+(define (example img layer controls ws we ex cap join text tx ty)
+  (stroke-path img layer controls ws we ex cap join)
   (label img text tx ty))
 
 (wl-test "README picture"
@@ -41,30 +46,33 @@
     (gimp-fonts-refresh)
     (let* ((il (wl-image picture-width picture-height)) (img (car il)) (layer (cadr il)))
       (gimp-context-set-foreground '(60 60 60))
-      (label img "Exponent: the same wave, 24 to 2 pixels wide" 20 12)
+      (label img "Exponent: the same wave and line, 24 to 2 pixels wide" 20 12)
 
       (gimp-context-set-foreground '(30 60 140))
-      (example img layer (wave 20 110) 24 2 0.5 1 1 "exponent 0.5" 50 170)
-      (example img layer (wave 240 110) 24 2 1 1 1 "exponent 1" 270 170)
-      (example img layer (wave 460 110) 24 2 2 1 1 "exponent 2" 490 170)
-      (example img layer (wave 680 110) 24 2 4 1 1 "exponent 4" 710 170)
+      (for-each
+        (lambda (x ex text)
+          (stroke-path img layer (wave x 110) 24 2 ex 1 1)
+          (example img layer (polyline (list (list (+ x 10) 175) (list (+ x 210) 175)))
+                   24 2 ex 0 0 text (+ x 30) 205))
+        '(20 240 460 680) '(0.5 1 2 4)
+        '("exponent 0.5" "exponent 1" "exponent 2" "exponent 4"))
 
       (gimp-context-set-foreground '(60 60 60))
-      (label img "Caps: 36 to 12 pixels wide, exponent 1" 20 215)
+      (label img "Caps: 36 to 12 pixels wide, exponent 1" 20 255)
       (gimp-context-set-foreground '(150 40 30))
-      (example img layer (polyline '((60 285) (250 285))) 36 12 1 0 0 "butt" 130 320)
-      (example img layer (polyline '((360 285) (550 285))) 36 12 1 1 0 "round" 425 320)
-      (example img layer (polyline '((660 285) (850 285))) 36 12 1 2 0 "square" 720 320)
+      (example img layer (polyline '((60 325) (250 325))) 36 12 1 0 0 "butt" 130 360)
+      (example img layer (polyline '((360 325) (550 325))) 36 12 1 1 0 "round" 425 360)
+      (example img layer (polyline '((660 325) (850 325))) 36 12 1 2 0 "square" 720 360)
 
       (gimp-context-set-foreground '(60 60 60))
-      (label img "Joins: 26 to 8 pixels wide, exponent 1" 20 365)
+      (label img "Joins: 26 to 8 pixels wide, exponent 1" 20 405)
       (gimp-context-set-foreground '(30 110 60))
-      (example img layer (polyline '((40 540) (110 430) (180 540) (250 430))) 26 8 1 0 0
-               "miter" 115 575)
-      (example img layer (polyline '((340 540) (410 430) (480 540) (550 430))) 26 8 1 0 1
-               "round" 415 575)
-      (example img layer (polyline '((640 540) (710 430) (780 540) (850 430))) 26 8 1 0 2
-               "bevel" 715 575)
+      (example img layer (polyline '((40 580) (110 470) (180 580) (250 470))) 26 8 1 0 0
+               "miter" 115 615)
+      (example img layer (polyline '((340 580) (410 470) (480 580) (550 470))) 26 8 1 0 1
+               "round" 415 615)
+      (example img layer (polyline '((640 580) (710 470) (780 580) (850 470))) 26 8 1 0 2
+               "bevel" 715 615)
 
       (let ((flat (car (gimp-image-flatten img))))
         (wl-save-png img flat "wedgeline-examples.png")))))
