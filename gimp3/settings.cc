@@ -35,24 +35,29 @@ join_choice ()
 void
 wedgeline_add_settings_arguments (GimpProcedure *procedure)
 {
+  // The ranges are the 2.10 dialog's.
   const TaperValues &d = taper_defaults;
 
   gimp_procedure_add_double_argument (procedure, "width-start", "_Start width",
                                       "Full width of the line, in pixels, at the "
                                       "first point of every stroke",
-                                      0.0, 200.0, d.width_start, G_PARAM_READWRITE);
+                                      width_range.lower, width_range.upper,
+                                      d.width_start, G_PARAM_READWRITE);
   gimp_procedure_add_double_argument (procedure, "width-end", "_End width",
                                       "Full width of the line, in pixels, at the "
                                       "last point of every stroke",
-                                      0.0, 200.0, d.width_end, G_PARAM_READWRITE);
+                                      width_range.lower, width_range.upper,
+                                      d.width_end, G_PARAM_READWRITE);
   gimp_procedure_add_double_argument (procedure, "exponent", "E_xponent",
                                       "Shape of the taper: the width at the share s "
                                       "of a stroke is (1 - s^p) start + s^p end",
-                                      0.1, 20.0, d.exponent, G_PARAM_READWRITE);
+                                      exponent_range.lower, exponent_range.upper,
+                                      d.exponent, G_PARAM_READWRITE);
   gimp_procedure_add_double_argument (procedure, "tolerance", "_Tolerance",
                                       "How closely, in pixels, curves, round joins "
                                       "and caps are followed",
-                                      0.05, 5.0, d.tolerance, G_PARAM_READWRITE);
+                                      tolerance_range.lower, tolerance_range.upper,
+                                      d.tolerance, G_PARAM_READWRITE);
   gimp_procedure_add_choice_argument (procedure, "fill", "_Fill style",
                                       "What the line is painted with",
                                       fill_choice (), "color", G_PARAM_READWRITE);
@@ -65,7 +70,8 @@ wedgeline_add_settings_arguments (GimpProcedure *procedure)
   gimp_procedure_add_double_argument (procedure, "miter-limit", "_Miter limit",
                                       "How far a miter corner may reach, in half "
                                       "widths; sharper corners are bevelled",
-                                      0.0, 100.0, d.miter_limit, G_PARAM_READWRITE);
+                                      miter_limit_range.lower, miter_limit_range.upper,
+                                      d.miter_limit, G_PARAM_READWRITE);
   gimp_procedure_add_boolean_argument (procedure, "antialiased", "_Antialiasing",
                                        "Soft edges",
                                        d.antialiased != 0, G_PARAM_READWRITE);

@@ -65,7 +65,14 @@
            (il2 (line-image)) (img2 (car il2)) (layer2 (cadr il2)))
       (last-values-run img layer)
       (wl-stroke img2 layer2 10.0 2.0 1.0 0.5 "color" "butt" "miter" 10.0 TRUE)
-      (wl-check-equal (profile layer2) (profile layer) "kept values out of range"))))
+      (wl-check-equal (profile layer2) (profile layer) "kept values out of range"))
+    ; A line GIMP cannot read: it takes the settings before it, and those
+    ; after it keep their defaults.
+    (plant-last-values '("(width-start 40.0)" "(width-end 40.0)" ")))" "(cap \"round\")"))
+    (let* ((il (line-image)) (img (car il)) (layer (cadr il)))
+      (last-values-run img layer)
+      (wl-check-equal 20 (half-width layer 100) "the kept 40 before the broken line")
+      (wl-check-equal white (wl-pixel layer 5 50) "the butt cap: the round one comes after it"))))
 
 (wl-test "refusals: nothing selected to stroke, nothing to stroke on"
   (lambda ()
@@ -107,7 +114,7 @@
                      (lambda () (wl-stroke-on img (vector) 10.0 2.0 4.0 0.5 "color" "butt" "miter" 10.0 TRUE))
                      layer "layer or channel"))))
 
-(wl-test "settings out of range or not finite never reach the stroke"
+(wl-test "settings out of range, not finite or of no choice never reach the stroke"
   (lambda ()
     ; Out of range: GIMP refuses before the plug-in runs.
     (let* ((il (line-image)) (img (car il)) (layer (cadr il)))
@@ -140,4 +147,15 @@
                 (list "width-start" "nan")
                 (list "width-end"   "inf")
                 (list "exponent"    "nan")
-                (list "miter-limit" "-inf")))))))
+                (list "miter-limit" "-inf")))
+        ; A choice of no name the plug-in knows: GLib will not set it either.
+        (for-each
+          (lambda (choices)
+            (let* ((il (line-image)) (img (car il)) (layer (cadr il))
+                   (what (string-append "choices " (wl->string choices)))
+                   (r (wl-try (lambda ()
+                                (wl-stroke img layer 10.0 2.0 4.0 0.5 (car choices)
+                                           (cadr choices) (caddr choices) 10.0 TRUE)))))
+              (wl-check-equal 'ok (car r) what)
+              (wl-check-equal defaults (profile layer) (string-append what " stroke the defaults"))))
+          '(("bogus" "butt" "miter") ("color" "bogus" "miter") ("color" "butt" "bogus")))))))
