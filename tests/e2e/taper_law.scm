@@ -17,8 +17,8 @@
 
 ; The green values of the W x H rectangle of LAYER at (X0, Y0), read in one
 ; call (a call per pixel takes seconds a stroke), as a procedure of x and y.
-; A rectangle a pixel wide or high, as used here, keeps the array small:
-; Script-Fu fails on large ones.
+; Rectangles of a few thousand pixels at most, as used here, keep the array
+; small: Script-Fu fails on large ones.
 (define (green-of-region layer x0 y0 w h)
   (let* ((r (gimp-drawable-sub-thumbnail layer x0 y0 w h w h))
          (bpp (caddr r))
@@ -87,14 +87,24 @@
          (across (if horizontal (cadr a) (car a)))
          (reach 20)                     ; past the widest half width, 15
          (len (abs (- to from)))
+         (block 32)                     ; pixels along read per call
+         (read-block
+           (lambda (n)                  ; block N from the lower end
+             (let ((low (+ (min from to) (* n block)))
+                   (w (min block (- len (* n block)))))
+               (if horizontal
+                   (green-of-region layer low (- across reach) w (* 2 reach))
+                   (green-of-region layer (- across reach) low (* 2 reach) w)))))
+         (block-read -1)
+         (green #f)
          (faults '()))
     (let loop ((k skip-a))
       (if (and (< k (- len skip-b)) (< (length faults) 4))
         (let* ((along (inexact->exact (floor (+ from (* dir (+ k 0.5))))))
                (h (/ (law-width 30 2 4 (/ (+ before k 0.5) total)) 2))
-               (green (if horizontal
-                          (green-of-region layer along (- across reach) 1 (* 2 reach))
-                          (green-of-region layer (- across reach) along (* 2 reach) 1))))
+               (n (quotient (- along (min from to)) block)))
+          (if (not (= n block-read))
+            (begin (set! green (read-block n)) (set! block-read n)))
           (let scan ((j (- across reach)))
             (if (< j (+ across reach))
               (let* ((d (abs (- (+ j 0.5) across)))
