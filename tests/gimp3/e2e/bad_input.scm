@@ -130,6 +130,11 @@
         (list "no selected path"
               (lambda () (wl-image 200 100))
               '(error "no selected path to stroke"))
+        (list "undo disabled by the script"
+              (lambda () (let ((s (image-with-path 200 100 '((10 50) (190 50)))))
+                           (gimp-image-undo-disable (car s))
+                           s))
+              'paints)
         (list "greyscale image"
               (lambda () (let ((s (image-with-path 200 100 '((10 50) (190 50)))))
                            (gimp-image-convert-grayscale (car s))
