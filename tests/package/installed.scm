@@ -1,7 +1,7 @@
 ; The installed package in headless GIMP, run by check-installed after
-; lib.scm, with installed-plugin set to the executable the package put in
-; GIMP's plug-in folder. The profile is fresh: GIMP finds the plug-in the
-; way it does for any user, in its own plug-in folder.
+; lib.scm and sample-stroke.scm, with installed-plugin set to the executable
+; the package put in GIMP's plug-in folder. The profile is fresh: GIMP finds
+; the plug-in the way it does for any user, in its own plug-in folder.
 
 ; The location GIMP registered PROCEDURE from, or #f when it knows none.
 (define (plug-in-location procedure)
@@ -13,33 +13,21 @@
             ((string=? (car n) procedure) (car l))
             (else (loop (cdr l) (cdr n)))))))
 
-(define stroke-colour '(40 40 120))
-
 (wl-test "installed: registered from GIMP's plug-in folder, strokes the sample"
   (lambda ()
     (wl-check-equal TRUE (car (gimp-procedural-db-proc-exists "plug-in-wedgeline"))
                     "plug-in-wedgeline is a procedure")
     (wl-check-equal installed-plugin (plug-in-location "plug-in-wedgeline")
                     "where GIMP found plug-in-wedgeline")
-    ; The stroke of the sample, as scripts/demo makes it: from 24 to 2
-    ; pixels, round caps and joins. The path's two strokes start at (60, 260)
-    ; and (120, 320), where the line is 24 pixels wide.
+    ; The stroke of the sample (sample-stroke.scm).
     (let* ((sample (string-append wl-data-dir "/sample.png"))
            (image (car (file-png-load RUN-NONINTERACTIVE sample sample)))
            (layer (car (gimp-image-get-active-layer image)))
            (paths (gimp-vectors-import-from-file
-                    image (string-append wl-data-dir "/sample-path.svg") TRUE FALSE))
-           (starts '((60 260) (120 320))))
+                    image (string-append wl-data-dir "/sample-path.svg") TRUE FALSE)))
       (gimp-image-set-active-vectors image (aref (cadr paths) 0))
       (gimp-context-set-foreground stroke-colour)
-      (for-each (lambda (p)
-                  (wl-check (not (equal? stroke-colour (wl-pixel layer (car p) (cadr p))))
-                            (string-append "the sample is already stroke-coloured at "
-                                           (wl->string p))))
-                starts)
+      (check-stroke-starts layer #f)
       (plug-in-wedgeline RUN-NONINTERACTIVE image layer 24 2 1.5 0.25 0 1 1 10 1)
-      (for-each (lambda (p)
-                  (wl-check-equal stroke-colour (wl-pixel layer (car p) (cadr p))
-                                  (string-append "the pixel at " (wl->string p))))
-                starts)
+      (check-stroke-starts layer #t)
       (wl-save-png image layer "wedgeline-sample.png"))))
