@@ -25,7 +25,9 @@
 #                             the EXIT trap that gui_start sets)
 #
 # GUI_GIMPRC_EXTRA, when set, is appended to the temporary gimprc (for
-# instance '(theme "System")').
+# instance '(theme "System")'); GUI_MENURC, when set, is the temporary
+# menurc (keyboard shortcuts, for instance
+# '(gtk_accel_path "<Actions>/plug-in/plug-in-wedgeline" "<Primary><Alt>w")').
 #
 # Every wait is bounded (GUI_TIMEOUT seconds, default 60), so a hang fails
 # the test instead of blocking it; and after GUI_TOTAL_TIMEOUT seconds
@@ -100,6 +102,7 @@ gui_start ()
 (check-updates no)
 ${GUI_GIMPRC_EXTRA:-}
 EOF
+  [[ -z ${GUI_MENURC:-} ]] || printf '%s\n' "$GUI_MENURC" > "$GIMP2_DIRECTORY/menurc"
 
   exec {GUI_DISPLAY_FD}> "$GUI_TMP/display"
   Xvfb -displayfd "$GUI_DISPLAY_FD" -screen 0 1280x1024x24 -nolisten tcp \
