@@ -1,0 +1,282 @@
+#!/usr/bin/env bash
+# A run that is ended before it is done leaves the image sound, in the real
+# GIMP under Xvfb. On a large image in a display, with an ellipse selected
+# and a path of many anchors (a run of several seconds), runs started from
+# the image window are
+#   - cancelled with the Cancel button of the window's progress bar while
+#     the stroke is being built (GIMP then ends the plug-in),
+#   - killed with SIGKILL while the stroke is being built,
+#   - killed with SIGKILL in the final phase, just after the run has saved
+#     the user's selection, and again just after it has selected the stroke
+#     (the only phase that touches the image; GIMP then closes the undo
+#     group the run left open).
+# After each: undo is still enabled; the pixels are the user's or the whole
+# stroke, never part of it; the selection and the channels are the user's,
+# at most one Ctrl+Z away; Ctrl+Z and Ctrl+Y in the window work without an
+# assertion message from GIMP; a pencil stroke drawn in the window can be
+# undone. Then a new run strokes as the first one did, and a pencil stroke
+# drawn in the window while a run is going is painted in full inside the
+# user's selection and stays an undo step of its own.
+#
+# The runs are started from the image window, as a user does (a shortcut
+# for the plug-in's menu entry, then Repeat Last, Ctrl+F), so that their
+# progress shows in the window's status bar and the Script-Fu server stays
+# free: the state of the image is read through it during and after a run.
+#   interrupted.sh PLUGIN SCRIPT_FU_CLIENT OUT_DIR
+set -u
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/gui-lib.sh"
+source "$here/wedgeline-gui.sh"
+
+GUI_MENURC='(gtk_accel_path "<Actions>/plug-in/plug-in-wedgeline" "<Primary><Alt>w")'
+GUI_TOTAL_TIMEOUT=${GUI_TOTAL_TIMEOUT:-280}
+wl_test_start "$@"
+out=$WL_OUT
+
+# A spiral of many short straight pieces, drawn from an SVG file (a
+# Script-Fu vector of that many points would not fit), 1000 anchors a
+# stroke; round caps and joins, tolerance 0.05.
+size=4000
+anchors=${INTERRUPTED_ANCHORS:-150000}
+settings="20 2 1 0.05 0 1 1 10 1"
+perl -e '
+  my ($n, $s) = @ARGV;
+  print qq(<svg xmlns="http://www.w3.org/2000/svg" width="$s" height="$s">\n<path d=");
+  for my $k (0 .. $n - 1) {
+    my $a = 0.3 * $k;
+    my $r = 0.05 * $s + 0.4 * $s * $k / $n;
+    printf "%s%.2f %.2f ", ($k % 1000 ? "L" : "M"), $s / 2 + $r * cos $a, $s / 2 + $r * sin $a;
+  }
+  print qq("/>\n</svg>\n);' "$anchors" "$size" > "$GUI_TMP/spiral.svg"
+
+ids=$(gui_send "
+  (let* ((image (car (gimp-image-new $size $size RGB)))
+         (layer (car (gimp-layer-new image $size $size RGB-IMAGE \"Background\"
+                                     100 LAYER-MODE-NORMAL))))
+    (gimp-image-insert-layer image layer 0 0)
+    (gimp-drawable-fill layer FILL-WHITE)
+    (gimp-vectors-import-from-file image \"$GUI_TMP/spiral.svg\" FALSE FALSE)
+    (gimp-image-set-active-vectors image (aref (cadr (gimp-image-get-vectors image)) 0))
+    (gimp-image-select-ellipse image CHANNEL-OP-REPLACE 100 1000 2200 2000)
+    (gimp-image-clean-all image)
+    (list image layer (car (gimp-image-get-selection image))
+          (car (gimp-display-new image))))") || gui_fail "cannot make the test image"
+read -r IMAGE LAYER SELECTION DISPLAY_ID < <(wl_numbers <<< "$ids")
+WINDOW=$(timeout "$GUI_TIMEOUT" xdotool search --sync --onlyvisible \
+           --name "Untitled\]-$IMAGE\.") || gui_fail "no window shows image $IMAGE"
+WINDOW=$(head -n 1 <<< "$WINDOW")
+wl_set_stored_block "$settings"
+
+# What tells the states of the image apart: the layer's and the selection
+# mask's histograms (mean, standard deviation, median), the selection's
+# bounds and the number of channels.
+histogram ()
+{
+  gui_send "(gimp-drawable-histogram $1 HISTOGRAM-VALUE 0.0 1.0)" | wl_numbers | cut -d' ' -f1-3
+}
+layer_state () { histogram "$LAYER"; }
+selection_state ()
+{
+  echo "$(gui_send "(gimp-selection-bounds $IMAGE)") $(histogram "$SELECTION")"
+}
+channels () { gui_send "(gimp-image-get-channels $IMAGE)" | wl_numbers | cut -d' ' -f1; }
+image_state () { echo "$(layer_state) | $(selection_state) | $(channels)"; }
+
+# GIMP's assertion messages so far.
+assertions () { grep -c -E 'CRITICAL|assert' "$GUI_TMP/gimp.log"; }
+
+# The plug-in's process, a child of our GIMP; empty when none runs.
+plugin_pid ()
+{
+  pgrep -P "$GUI_GIMP_PID" -f "$GIMP2_DIRECTORY/plug-ins/wedgeline/wedgeline"
+}
+
+# Starts a run with KEYS in the image window and waits for its process;
+# sets RUN_PID and RUN_START.
+start_run ()
+{
+  gui_key "$WINDOW" "$@" || gui_fail "cannot send $* to the image window"
+  gui_retry 10 test -n "$(plugin_pid)" || gui_fail "no run started after $*"
+  RUN_PID=$(plugin_pid)
+  RUN_START=$SECONDS
+}
+
+run_going () { kill -0 "$RUN_PID" 2> /dev/null && [[ -n $(plugin_pid) ]]; }
+
+wait_run_end ()
+{
+  local seconds=${1:-$GUI_TIMEOUT}
+  gui_retry "$seconds" eval '! run_going'
+}
+
+# Sends KEYS to the image window, then waits until the image shows STATE.
+press ()
+{
+  local state=$1; shift
+  gui_key "$WINDOW" "$@" || gui_fail "cannot send $* to the image window"
+  gui_retry 10 test "$(image_state)" == "$state" || true
+}
+
+# A pencil stroke dragged across the middle of the canvas (the ellipse's
+# middle), the pencil tool chosen with its key.
+pencil_drag ()
+{
+  local w h x y
+  eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+  w=$WIDTH; h=$HEIGHT
+  gui_key "$WINDOW" n || return 1
+  x=$((w / 2 - 40)); y=$((h / 2))
+  xdotool mousemove --window "$WINDOW" "$x" "$y" mousedown 1 \
+          mousemove --window "$WINDOW" $((x + 30)) $((y + 10)) \
+          mousemove --window "$WINDOW" $((x + 60)) $((y + 20)) mouseup 1
+}
+
+# The user's image, before any run.
+user=$(image_state)
+user_layer=$(layer_state)
+user_selection=$(selection_state)
+user_channels=$(channels)
+assertions_at_start=$(assertions)
+gui_check "the test image: a white layer, an ellipse" \
+  "255.0 0.0 255.0" "$user_layer"
+
+# A run to the end, through the dialog: the picture every complete run
+# must give, and how long a run lasts.
+start_run ctrl+alt+w
+dialog=$(gui_wait_window Wedgeline) || gui_fail "the Wedgeline dialog did not open"
+gui_key "$dialog" alt+o || gui_fail "cannot press OK"
+RUN_START=$SECONDS
+wait_run_end || gui_fail "the run did not end"
+echo "note: a complete run took about $((SECONDS - RUN_START)) s"
+stroked=$(image_state)
+stroked_layer=$(layer_state)
+gui_check "a complete run paints" different \
+  "$([[ $stroked_layer != "$user_layer" ]] && echo different || echo "$stroked_layer")"
+gui_check "a complete run keeps the user's selection" "$user_selection" "$(selection_state)"
+press "$user" ctrl+z
+gui_check "a complete run: Ctrl+Z" "$user" "$(image_state)"
+
+# The checks after a run that was ended: WHAT names it.
+check_after_end ()
+{
+  local what=$1 now before_keys
+  gui_check "$what: the run has ended" ended "$(wait_run_end 10 && echo ended || echo running)"
+  gui_check "$what: undo is enabled" "(1)" "$(gui_send "(gimp-image-undo-is-enabled $IMAGE)")"
+  now=$(image_state)
+  gui_check "$what: the layer is the user's or the whole stroke" yes \
+    "$([[ $(layer_state) == "$user_layer" || $(layer_state) == "$stroked_layer" ]] \
+       && echo yes || echo "$(layer_state)")"
+  before_keys=$(assertions)
+  if [[ $now != "$user" ]]; then
+    # The run had begun to change the image: one Ctrl+Z takes it all back,
+    # Ctrl+Y brings the same back, Ctrl+Z again.
+    press "$user" ctrl+z
+    gui_check "$what: one Ctrl+Z gives the user's image back" "$user" "$(image_state)"
+    press "$now" ctrl+y
+    gui_check "$what: Ctrl+Y" "$now" "$(image_state)"
+    press "$user" ctrl+z
+    gui_check "$what: Ctrl+Z after Ctrl+Y" "$user" "$(image_state)"
+  else
+    # Untouched: Ctrl+Z takes back the user's ellipse, Ctrl+Y gives it again.
+    press "$empty_selection" ctrl+z
+    gui_check "$what: Ctrl+Z takes back the user's selection" \
+      "$empty_selection" "$(image_state)"
+    press "$user" ctrl+y
+    gui_check "$what: Ctrl+Y" "$user" "$(image_state)"
+  fi
+  gui_check "$what: no assertion message on Ctrl+Z and Ctrl+Y" "$before_keys" "$(assertions)"
+
+  pencil_drag || gui_fail "cannot draw with the pencil"
+  gui_retry 10 test "$(layer_state)" != "$user_layer" || true
+  gui_check "$what: a pencil stroke paints" painted \
+    "$([[ $(layer_state) != "$user_layer" ]] && echo painted || echo "$(layer_state)")"
+  press "$user" ctrl+z
+  gui_check "$what: the pencil stroke is undone" "$user" "$(image_state)"
+}
+
+# The state after Ctrl+Z of the ellipse: nothing selected.
+gui_key "$WINDOW" ctrl+z || gui_fail "cannot send ctrl+z to the image window"
+gui_retry 10 test "$(selection_state)" != "$user_selection" || true
+empty_selection=$(image_state)
+press "$user" ctrl+y
+gui_check "Ctrl+Y gives the ellipse back" "$user" "$(image_state)"
+
+# Cancel on the progress bar, two seconds in: the button is at the right end
+# of the status bar, at the bottom right of the window.
+start_run ctrl+f
+sleep 2
+run_going || gui_fail "the run ended within two seconds: make it longer"
+eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+xdotool mousemove --window "$WINDOW" $((WIDTH - 60)) $((HEIGHT - 18)) click 1
+check_after_end "cancelled from the progress bar"
+gui_check "cancelled: the image untouched" "$user" "$(image_state)"
+
+# SIGKILL two seconds in, while the stroke is being built.
+start_run ctrl+f
+sleep 2
+run_going || gui_fail "the run ended within two seconds: make it longer"
+kill -KILL "$RUN_PID"
+check_after_end "killed while building the stroke"
+gui_check "killed while building: the image untouched" "$user" "$(image_state)"
+
+# SIGKILL in the final phase: as soon as the image shows that the run has
+# saved the user's selection (a new channel), and as soon as it shows the
+# stroke selected (the bounds of the spiral within the ellipse). The image
+# is watched by a loop inside the Script-Fu server, one query after the
+# other; GIMP answers them between the run's own calls, so the kill comes
+# within a call or two of the change, while the run is still going.
+watch ()
+{
+  gui_send "(let loop ((i 0))
+              (cond ($1 'seen)
+                    ((< i 200000) (loop (+ i 1)))
+                    (else 'never)))"
+}
+channel_saved="(> (car (gimp-image-get-channels $IMAGE)) $user_channels)"
+stroke_selected="(not (equal? (gimp-selection-bounds $IMAGE)
+                              '$(gui_send "(gimp-selection-bounds $IMAGE)")))"
+kill_when ()
+{
+  local what=$1; shift
+  local condition
+  start_run ctrl+f
+  for condition in "$@"; do
+    watch "$condition" | grep -q seen || gui_fail "$what: never seen"
+  done
+  gui_check "$what: the kill lands while the run is going" killed \
+    "$(run_going && kill -KILL "$RUN_PID" && echo killed || echo "the run had ended")"
+  wait_run_end 10
+  gui_check "$what: the run had changed the image" changed \
+    "$([[ $(image_state) != "$user" ]] && echo changed || echo "nothing changed")"
+  check_after_end "$what"
+}
+kill_when "killed after saving the selection" "$channel_saved"
+kill_when "killed after selecting the stroke" "$channel_saved" "$stroke_selected"
+
+# A new run strokes as the first did, and is one undo step.
+start_run ctrl+f
+wait_run_end || gui_fail "the run did not end"
+gui_check "a new run strokes as the first" "$stroked" "$(image_state)"
+press "$user" ctrl+z
+gui_check "a new run: Ctrl+Z" "$user" "$(image_state)"
+
+# A pencil stroke drawn while a run is going, then the same stroke on the
+# user's image: the same pixels (the run did not clip it), and its own
+# undo step below the run's.
+pencil_drag || gui_fail "cannot draw with the pencil"
+pencil=$(image_state)
+press "$user" ctrl+z
+start_run ctrl+f
+sleep 1
+run_going || gui_fail "the run ended within a second: make it longer"
+pencil_drag || gui_fail "cannot draw with the pencil"
+wait_run_end || gui_fail "the run did not end"
+press "$pencil" ctrl+z
+gui_check "painted during a run: Ctrl+Z takes the run back, the pencil stroke stays" \
+  "$pencil" "$(image_state)"
+press "$user" ctrl+z
+gui_check "painted during a run: Ctrl+Z again takes the pencil stroke back" \
+  "$user" "$(image_state)"
+gui_check "no assertion message in all" "$assertions_at_start" "$(assertions)"
+
+gui_summary
