@@ -91,9 +91,8 @@ constexpr const gchar *ICON_ROW_KEY = "wedgeline-icon-row";
 const gchar *
 choice_nick (GimpChoice *choice, gint id)
 {
-  std::unique_ptr<GList, decltype (&g_list_free)>
-    nicks (gimp_choice_list_nicks (choice), g_list_free);
-  for (GList *nick = nicks.get (); nick; nick = nick->next)
+  // The list belongs to the choice.
+  for (GList *nick = gimp_choice_list_nicks (choice); nick; nick = nick->next)
     {
       const auto *text = static_cast<const gchar *> (nick->data);
       if (gimp_choice_get_id (choice, text) == id)

@@ -5,6 +5,9 @@
 #                             GIMP2_DIRECTORY, PLUGIN installed as
 #                             plug-ins/wedgeline/wedgeline and the Script-Fu
 #                             server listening; CLIENT is script_fu_client
+#   gui_begin, gui_start_xvfb, gui_wait_server
+#                             the parts of gui_start that do not depend on
+#                             GIMP's version (the GIMP 3 tests use them)
 #   gui_send COMMAND          run Script-Fu, print the result (status as the
 #                             client's: 0 ok, 1 error, 2 no answer)
 #   gui_send_bg OUT COMMAND   the same in the background, the answer into OUT
@@ -65,7 +68,9 @@ gui_retry ()
   done
 }
 
-gui_start ()
+# The start that both GIMPs share: the temporary folder, the clean-up on
+# exit and the watchdog. Sets GUI_CLIENT.
+gui_begin ()
 {
   local plugin=$1
   GUI_CLIENT=$2
@@ -77,6 +82,35 @@ gui_start ()
   trap 'echo "FAIL: interrupted" >&2; exit 1' INT TERM HUP
   perl -e 'sleep shift; kill "TERM", shift' "$GUI_TOTAL_TIMEOUT" $$ &
   GUI_WATCHDOG_PID=$!
+}
+
+# A private Xvfb display, exported as DISPLAY.
+gui_start_xvfb ()
+{
+  exec {GUI_DISPLAY_FD}> "$GUI_TMP/display"
+  Xvfb -displayfd "$GUI_DISPLAY_FD" -screen 0 1280x1024x24 -nolisten tcp \
+       > "$GUI_TMP/xvfb.log" 2>&1 &
+  GUI_XVFB_PID=$!
+  exec {GUI_DISPLAY_FD}>&-
+  gui_retry 30 test -s "$GUI_TMP/display" || gui_fail "Xvfb did not start"
+  export DISPLAY=:$(head -n 1 "$GUI_TMP/display")
+}
+
+# Waits until GIMP (GUI_GIMP_PID) answers on GUI_PORT.
+gui_wait_server ()
+{
+  local deadline=$((SECONDS + GUI_TIMEOUT * 2))
+  until "$GUI_CLIENT" --timeout 5 "$GUI_PORT" "(+ 1 2)" > /dev/null 2>&1; do
+    kill -0 "$GUI_GIMP_PID" 2> /dev/null || { cat "$GUI_TMP/gimp.log" >&2; gui_fail "GIMP exited"; }
+    ((SECONDS < deadline)) || { cat "$GUI_TMP/gimp.log" >&2; gui_fail "the Script-Fu server did not answer"; }
+    sleep 0.5
+  done
+}
+
+gui_start ()
+{
+  local plugin=$1
+  gui_begin "$@"
 
   # A private GIMP profile: only our plug-in and the two bundled ones the
   # tests need (the Script-Fu server and PNG export) are queried at start,
@@ -104,13 +138,7 @@ ${GUI_GIMPRC_EXTRA:-}
 EOF
   [[ -z ${GUI_MENURC:-} ]] || printf '%s\n' "$GUI_MENURC" > "$GIMP2_DIRECTORY/menurc"
 
-  exec {GUI_DISPLAY_FD}> "$GUI_TMP/display"
-  Xvfb -displayfd "$GUI_DISPLAY_FD" -screen 0 1280x1024x24 -nolisten tcp \
-       > "$GUI_TMP/xvfb.log" 2>&1 &
-  GUI_XVFB_PID=$!
-  exec {GUI_DISPLAY_FD}>&-
-  gui_retry 30 test -s "$GUI_TMP/display" || gui_fail "Xvfb did not start"
-  export DISPLAY=:$(head -n 1 "$GUI_TMP/display")
+  gui_start_xvfb
 
   GUI_PORT=$("$GUI_CLIENT" --free-port) || gui_fail "no free port"
   gimp --new-instance --no-splash --no-fonts --console-messages \
@@ -118,13 +146,7 @@ EOF
        -b "(plug-in-script-fu-server RUN-NONINTERACTIVE \"127.0.0.1\" $GUI_PORT \"$GUI_TMP/server.log\")" \
        > "$GUI_TMP/gimp.log" 2>&1 &
   GUI_GIMP_PID=$!
-
-  local deadline=$((SECONDS + GUI_TIMEOUT * 2))
-  until "$GUI_CLIENT" --timeout 5 "$GUI_PORT" "(+ 1 2)" > /dev/null 2>&1; do
-    kill -0 "$GUI_GIMP_PID" 2> /dev/null || { cat "$GUI_TMP/gimp.log" >&2; gui_fail "GIMP exited"; }
-    ((SECONDS < deadline)) || { cat "$GUI_TMP/gimp.log" >&2; gui_fail "the Script-Fu server did not answer"; }
-    sleep 0.5
-  done
+  gui_wait_server
 }
 
 gui_send ()
