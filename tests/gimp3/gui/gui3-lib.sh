@@ -7,8 +7,6 @@
 #                             GIMP3_DIRECTORY, PLUGIN installed as
 #                             plug-ins/wedgeline/wedgeline and the Script-Fu
 #                             server listening; CLIENT is script_fu_client
-#   gui_restart COMMAND...    end GIMP, run COMMAND, start GIMP again in the
-#                             same profile (its images are gone)
 #   gui_click WINDOW          focus WINDOW and click into it, away from its
 #                             widgets, so that GTK 3 takes keys there
 #
@@ -49,12 +47,7 @@ ${GUI_GIMPRC_EXTRA:-}
 EOG
 
   gui_start_xvfb
-  gui_launch
-}
 
-# GIMP itself, in the profile and on the display gui_start made.
-gui_launch ()
-{
   GUI_PORT=$("$GUI_CLIENT" --free-port) || gui_fail "no free port"
   gimp-3.0 --new-instance --no-splash --no-fonts --console-messages \
        --batch-interpreter plug-in-script-fu-eval \
@@ -82,16 +75,3 @@ gui_type ()
   gui_focus "$1" && xdotool type --delay 30 "$2"
 }
 
-# Ends GIMP, runs COMMAND (which may change the profile) and starts GIMP
-# again in the same profile. Its images are gone.
-gui_restart ()
-{
-  local pid children
-  children=$(pgrep -P "$GUI_GIMP_PID" 2> /dev/null)
-  gui_end_process "$GUI_GIMP_PID"
-  for pid in $children; do
-    gui_end_process "$pid"
-  done
-  "$@"
-  gui_launch
-}

@@ -23,8 +23,8 @@
 #                            color butt miter 10 yes"), or "none"
 #   wl_set_stored NINE-VALUES [UNIT]
 #                            keeps those for the next run, the width entries'
-#                            unit too (default pixels); starts GIMP again,
-#                            so images made before are gone
+#                            unit too (default pixels), for runs on images
+#                            made afterwards
 #   wl_stroke IMAGE LAYER NINE-VALUES
 #                            the plug-in run non-interactively
 #   wl_edit_settings WINDOW FROM TO
@@ -106,15 +106,9 @@ wl_stored ()
   echo "${values[*]}"
 }
 
-# GIMP keeps the last values of a session in memory and reads the file only
-# as it starts, so GIMP is started again around the new file.
+# GIMP 3 keeps the last values on the image too, and those of the image come
+# first: the values written here reach runs on images made afterwards.
 wl_set_stored ()
-{
-  gui_restart wl_write_stored "$@"
-  wl_set_foreground
-}
-
-wl_write_stored ()
 {
   local -a values
   read -r -a values <<< "$1"
@@ -130,12 +124,6 @@ wl_write_stored ()
     echo "(width-unit $unit)"
     echo "# end of settings"
   } > "$(wl_last_file)"
-}
-
-wl_set_foreground ()
-{
-  gui_send "(gimp-context-set-foreground '($WL_FOREGROUND))" > /dev/null \
-    || gui_fail "cannot set the foreground colour"
 }
 
 wl_stroke ()
