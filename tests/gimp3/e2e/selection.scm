@@ -86,8 +86,11 @@
       ; The upper half of the image, down to y 50, then the stroke.
       (gimp-image-select-rectangle img CHANNEL-OP-REPLACE 0 0 200 50)
       (let ((layers (sorted-ids (selected-layers img)))
-            (channels (sorted-ids (selected-channels img))))
+            (channels (sorted-ids (selected-channels img)))
+            (all-channels (vector-length (car (gimp-image-get-channels img)))))
         (stroke img (vector drawable))
+        (wl-check-equal (+ all-channels 1) (vector-length (car (gimp-image-get-channels img)))
+                        (string-append what ": a copy of the selection kept in the Channels dialog"))
         (wl-check (< (car (wl-pixel drawable 100 46)) 128) (string-append what ": inside painted"))
         (wl-check (> (car (wl-pixel drawable 100 54)) 128)
                   (string-append what ": outside not painted"))
