@@ -148,8 +148,7 @@ BuildCentreLine (benchmark::State &state)
 }
 
 // The union stage over what the core hands it: the stroke's polygons go
-// into a PolygonUnion (the wave spans 480 000 x 32 pixels, inside its box),
-// and its contours come out. Reported: the polygons, the points of the
+// into a PolygonUnion, and its contours come out. Reported: the polygons, the points of the
 // outline, and the most points the union held at once (its memory, 16
 // bytes a point), against the 4 to 6 points of each polygon.
 class WatchedUnion final : public StrokeSink
@@ -194,19 +193,45 @@ report_union (benchmark::State &state, const WatchedUnion &u, std::size_t outlin
                         benchmark::Counter::kIsRate);
 }
 
-// The core and the union together, on the wave at tolerance 0.5 and at the
-// dialog's finest, 0.05 (the argument, in hundredths).
+// The wave of the other benchmarks folded into rows across an image, as a
+// long path on a photo lies: rows of 160 anchors (3 840 pixels), 48 pixels
+// apart, each row the way back of the one before; 125 rows make an image of
+// 3 900 x 6 020 pixels. Laid along one line, 480 000 pixels long and 32
+// high, every scan line of the union would cross every wave, and Clipper's
+// sweep then takes minutes.
+constexpr int    row_anchors = 160;
+constexpr double row_step    = 48.0;
+
+std::vector<double>
+folded_wave (int count)
+{
+  std::vector<double> points = wavy_stroke (count);
+  const double row_width = row_anchors * 24.0;
+  for (std::size_t i = 0; i < points.size (); i += 2)
+    {
+      const double x = points[i] + 30.0;   // the first handle inside too
+      const int row = static_cast<int> (std::floor (x / row_width));
+      const double along = x - row * row_width;
+      points[i]     = row % 2 == 0 ? along : row_width - along;
+      points[i + 1] += 30.0 + row * row_step;
+    }
+  return points;
+}
+
+// The core and the union together, on the folded wave at tolerance 0.5 and
+// at the dialog's finest, 0.05 (the second argument, in hundredths), of 4 000
+// and 20 000 anchors (the third).
 void
 StrokeAndUnite (benchmark::State &state)
 {
   set_join (state);
   tvals.tolerance = static_cast<double> (state.range (1)) / 100.0;
-  const std::vector<double> points = wavy_stroke (anchors);
+  const std::vector<double> points = folded_wave (static_cast<int> (state.range (2)));
   std::size_t outline = 0;
   std::optional<WatchedUnion> last;
   for (auto _ : state)
     {
-      last.emplace (Box { -1000, -1000, 481000, 1000 });
+      last.emplace (Box { -1, -1, 3901, 6021 });
       START = 1;
       stroke_core (points.data (), static_cast<int> (points.size ()), false, 0, 1, *last);
       outline = last->outline_points ();
@@ -254,7 +279,8 @@ UniteGiantCrossing (benchmark::State &state)
 
 } // namespace
 
-BENCHMARK (StrokeAndUnite)->Args ({ 1, 50 })->Args ({ 1, 5 })->Args ({ 0, 5 })
+BENCHMARK (StrokeAndUnite)->Args ({ 1, 50, 4000 })->Args ({ 1, 50, 20000 })
+  ->Args ({ 1, 5, 4000 })->Args ({ 0, 50, 20000 })
   ->Unit (benchmark::kMillisecond);
 BENCHMARK (UniteGiantCrossing)->Arg (1000000)->Unit (benchmark::kMillisecond);
 BENCHMARK (StrokeCore)->Arg (0)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);

@@ -30,11 +30,11 @@ constexpr double max_units = 1073741823.0;   // 2^30 - 1
 // would; what it drops changes the outline by 3/256 pixel at most.
 constexpr double crack_units = 3.0;
 
-// A batch is united once it holds at least this many points, and at least as
-// many as the union so far. Small enough that the edges within one batch,
-// which may all cross one another (a scribble over a small image), cost
-// little; large enough that uniting is not done for every few polygons.
-constexpr std::size_t min_batch_points = 64;
+// A batch of polygons is united into a piece of the union once it holds
+// this many points. Small enough that the edges within one batch, which may
+// all cross one another (a scribble over a small image), cost little;
+// large enough that uniting is not done for every few polygons.
+constexpr std::size_t batch_points_limit = 64;
 
 // A union of one convex contour of at most this many points is looked at
 // before each polygon is added: a polygon within it adds nothing. Polygons
@@ -98,12 +98,27 @@ struct PolygonUnion::State
   Box       box;
   cl::Path  box_path;
 
-  cl::Paths united;            // the union so far
-  std::size_t united_points = 0;
+  // The union so far, in pieces: each the union of a run of batches that
+  // came one after another, the oldest and largest first, each at least
+  // twice the size of the next (in points handed over). Two pieces are
+  // united once the newer has grown to half the older's size, so every
+  // point takes part in a logarithmic number of unions, and those unite
+  // outlines, not the polygons: uniting each batch with the whole union so
+  // far had Clipper's sweep follow outlines hundreds of thousands of points
+  // long for every batch (and its joining of shared edges walk them), time
+  // quadratic in a long stroke.
+  struct Piece
+  {
+    cl::Paths   paths;
+    std::size_t weight = 0;   // points handed over into it
+    std::size_t points = 0;   // points of its outline
+  };
+  std::vector<Piece> pieces;
+  std::size_t united_points = 0;   // of all pieces
   cl::Paths batch;             // polygons not yet united, each filled by the
   std::size_t batch_points = 0;   // non-zero rule, outer contours positive
   bool      covers_box = false;
-  bool      convex     = false;   // the union is one convex contour
+  bool      convex     = false;   // the oldest piece is one convex contour
 
   std::vector<double> clipped, scratch;
   cl::Path  path;
@@ -120,11 +135,11 @@ struct PolygonUnion::State
     box_path = { { x0, y0 }, { x1, y0 }, { x1, y1 }, { x0, y1 } };
   }
 
-  // Whether every point of the path lies in the union, which is one convex
-  // contour turning the positive way: then so does all of the path.
+  // Whether every point of the path lies in the oldest piece, which is one
+  // convex contour turning the positive way: then so does all of the path.
   bool inside_union (const cl::Path &p) const
   {
-    const cl::Path &u = united[0];
+    const cl::Path &u = pieces[0].paths[0];
     for (std::size_t k = 0, n = u.size (); k < n; k++)
       {
         const cl::IntPoint &a = u[k], &b = u[(k + 1) % n];
@@ -152,7 +167,7 @@ struct PolygonUnion::State
 
   void restart ()
   {
-    united.clear ();
+    pieces.clear ();
     batch.clear ();
     united_points = batch_points = 0;
     covers_box = false;
@@ -163,10 +178,13 @@ struct PolygonUnion::State
   {
     restart ();
     covers_box = true;
-    united = { box_path };
-    if (! cl::Orientation (united[0]))
-      cl::ReversePath (united[0]);
-    united_points = united[0].size ();
+    Piece box_piece;
+    box_piece.paths = { box_path };
+    if (! cl::Orientation (box_piece.paths[0]))
+      cl::ReversePath (box_piece.paths[0]);
+    box_piece.points = box_piece.weight = box_piece.paths[0].size ();
+    united_points = box_piece.points;
+    pieces.push_back (std::move (box_piece));
   }
 
   void add (const double *coords, int count)
@@ -209,24 +227,69 @@ struct PolygonUnion::State
             batch.push_back (std::move (s));
           }
       }
-    if (batch_points >= std::max (min_batch_points, united_points))
-      unite ();
+    if (batch_points >= batch_points_limit)
+      unite_batch ();
   }
 
-  void unite ()
+  // The batch becomes the newest piece, and pieces of like size are united.
+  void unite_batch ()
   {
     if (batch.empty ())
       return;
-    cl::Clipper clipper;
-    clipper.AddPaths (united, cl::ptSubject, true);
-    clipper.AddPaths (batch, cl::ptSubject, true);
-    clipper.Execute (cl::ctUnion, united, cl::pftNonZero, cl::pftNonZero);
+    Piece piece;
+    piece.weight = batch_points;
+    unite_paths (batch, {}, piece);
     batch.clear ();
-    batch_points  = 0;
-    united_points = count_points (united);
-    covers_box = united.size () == 1 && is_box (united[0]);
-    convex     = united.size () == 1 && united_points <= max_convex_points
-                 && is_convex (united[0]);
+    batch_points = 0;
+    push (std::move (piece));
+    while (! covers_box && pieces.size () > 1
+           && 2 * pieces.back ().weight >= pieces[pieces.size () - 2].weight)
+      merge_newest ();
+  }
+
+  // The pieces, all united into one.
+  void unite_all ()
+  {
+    unite_batch ();
+    while (! covers_box && pieces.size () > 1)
+      merge_newest ();
+  }
+
+  void merge_newest ()
+  {
+    Piece newer = std::move (pieces.back ());
+    pieces.pop_back ();
+    Piece older = std::move (pieces.back ());
+    pieces.pop_back ();
+    united_points -= newer.points + older.points;
+    Piece piece;
+    piece.weight = older.weight + newer.weight;
+    unite_paths (older.paths, newer.paths, piece);
+    push (std::move (piece));
+  }
+
+  static void unite_paths (const cl::Paths &a, const cl::Paths &b, Piece &into)
+  {
+    cl::Clipper clipper;
+    clipper.AddPaths (a, cl::ptSubject, true);
+    clipper.AddPaths (b, cl::ptSubject, true);
+    clipper.Execute (cl::ctUnion, into.paths, cl::pftNonZero, cl::pftNonZero);
+    into.points = count_points (into.paths);
+  }
+
+  // A piece that is the box is the whole union from now on.
+  void push (Piece piece)
+  {
+    if (piece.paths.size () == 1 && is_box (piece.paths[0]))
+      {
+        cover_box ();
+        return;
+      }
+    united_points += piece.points;
+    pieces.push_back (std::move (piece));
+    const cl::Paths &oldest = pieces[0].paths;
+    convex = oldest.size () == 1 && oldest[0].size () <= max_convex_points
+             && is_convex (oldest[0]);
   }
 };
 
@@ -264,9 +327,10 @@ std::vector<Contour>
 PolygonUnion::contours ()
 {
   State &s = *state_;
-  s.unite ();
+  s.unite_all ();
   cl::Paths closed;
-  cl::CleanPolygons (s.united, closed, crack_units);
+  if (! s.pieces.empty ())
+    cl::CleanPolygons (s.pieces[0].paths, closed, crack_units);
 
   std::vector<Contour> out;
   out.reserve (closed.size ());

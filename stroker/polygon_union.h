@@ -25,10 +25,11 @@ using Contour = std::vector<double>;
 // resolution of GIMP's scan conversion.
 //
 // Memory follows the outline, not the number of polygons: the polygons are
-// united in batches as they come, each batch at least as large as the
-// outline so far, so that the work stays in proportion to the points handed
-// over (times a logarithm). Once the union covers the whole box, later
-// polygons cost only their clipping until a polygon replaces the selection.
+// united in small batches as they come, and the batches' unions into pieces
+// of doubling size, so that the work stays in proportion to the points
+// handed over (times a logarithm) and the pieces hold about the outline's
+// points. Once the union covers the whole box, later polygons cost only
+// their clipping until a polygon replaces the selection.
 class PolygonUnion final : public StrokeSink
 {
 public:
