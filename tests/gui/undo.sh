@@ -18,6 +18,7 @@ set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/gui-lib.sh"
 source "$here/wedgeline-gui.sh"
+source "$here/undo-lib.sh"
 
 wl_test_start "$@"
 out=$WL_OUT
@@ -32,11 +33,7 @@ probe="50 42"
 # and USER_PATH.
 new_drawn_image ()
 {
-  local wave="" k x y ids
-  for k in $(seq 0 12); do
-    x=$((40 + 10 * k)); y=$((k % 2 ? 42 : 58))
-    wave+=" $((x - 4)) $y $x $y $((x + 4)) $y"
-  done
+  local ids
   ids=$(gui_send "
     (let* ((image (car (gimp-image-new 200 100 RGB)))
            (layer (car (gimp-layer-new image 200 100 RGB-IMAGE \"Background\"
@@ -51,7 +48,7 @@ new_drawn_image ()
                                         0 0 200 100)
       (gimp-context-pop)
       (gimp-image-insert-vectors image path 0 0)
-      (gimp-vectors-stroke-new-from-points path 0 78 #($wave) FALSE)
+      (gimp-vectors-stroke-new-from-points path 0 78 #($(undo_wave)) FALSE)
       (gimp-vectors-stroke-new-from-points
         path 0 12 #(20 90 20 90 60 90 140 10 180 10 180 10) FALSE)
       (gimp-image-set-active-vectors image path)
@@ -64,11 +61,6 @@ new_drawn_image ()
              --name "Untitled\]-$IMAGE\.") \
     || gui_fail "no window shows image $IMAGE"
   WINDOW=$(head -n 1 <<< "$WINDOW")
-}
-
-channels ()
-{
-  gui_send "(gimp-image-get-channels $IMAGE)"
 }
 
 # What tells the states of a test apart at a glance: the channel list, the
@@ -85,26 +77,6 @@ save_state ()
 {
   wl_save_png "$IMAGE" "$LAYER" "$out/$1-layer.png"
   wl_save_png "$IMAGE" "$SELECTION" "$out/$1-selection.png"
-}
-
-# Sends KEYS to the image window and waits until GIMP has handled them,
-# that is until the image shows SIGNATURE; the checks that follow say what
-# is wrong if it never does.
-press ()
-{
-  local expected=$1; shift
-  gui_key "$WINDOW" "$@" || gui_fail "cannot send $* to the image window"
-  gui_retry 10 test "$(signature)" == "$expected" \
-    || echo "note: after $*: $(signature), expected $expected"
-}
-
-# A picture of the image window for the record. The selection's marching
-# ants never hold still, so gui_screenshot would not see it settle: one
-# capture, a moment after GIMP has handled the keys, is taken instead.
-snapshot ()
-{
-  sleep 1
-  gui_capture "$WINDOW" "$out/$1.png" || echo "note: no screenshot $1.png"
 }
 
 # Checks that the image now holds the layer and selection saved as
@@ -140,19 +112,6 @@ stroke_recorded ()
   gui_check "$what: the run paints the probe" "$WL_FOREGROUND" "$(wl_pixel "$LAYER" $probe)"
   gui_check "$what: the run leaves the selection as it was" 0 \
     "$(gui_pixels_differing "$out/before-selection.png" "$out/stroked-selection.png")"
-}
-
-# Ctrl+Z, then Ctrl+Y, with a picture of the window after each (NAME-undone,
-# NAME-redone).
-undo_redo ()
-{
-  local what=$1 name=$2
-  press "$before" ctrl+z
-  snapshot "$name-undone"
-  check_state "$what, Ctrl+Z" before before "$channels_before"
-  press "$stroked" ctrl+y
-  snapshot "$name-redone"
-  check_state "$what, Ctrl+Y" stroked before "$channels_stroked"
 }
 
 # With a user selection, antialiasing off (so the sharpening is recorded

@@ -5,7 +5,8 @@
 # below the run are still there. Once with a user selection (an ellipse),
 # once with none.
 #
-# The run is the dialog's, confirmed with OK. The layer is compared as a PNG
+# The run is the dialog's, confirmed with OK; the user's path stays the
+# only one and the selected one throughout. The layer is compared as a PNG
 # file, pixel for pixel; the selection by its bounds and the histogram of
 # its mask.
 #   undo.sh PLUGIN SCRIPT_FU_CLIENT OUT_DIR
@@ -13,6 +14,7 @@ set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/gui3-lib.sh"
 source "$here/wedgeline-gui3.sh"
+source "$here/../../gui/undo-lib.sh"
 
 wl_test_start "$@"
 out=$WL_OUT
@@ -23,15 +25,11 @@ probe="50 42"
 
 # A 200x100 image in a display, drawn on (a dithered gradient), with a path
 # of two curved strokes selected and nothing selected. Sets IMAGE, LAYER,
-# SELECTION (the selection mask's id), DISPLAY_ID and WINDOW (the image
-# window).
+# SELECTION (the selection mask's id), DISPLAY_ID, WINDOW (the image
+# window) and USER_PATH.
 new_drawn_image ()
 {
-  local wave="" k x y ids
-  for k in $(seq 0 12); do
-    x=$((40 + 10 * k)); y=$((k % 2 ? 42 : 58))
-    wave+=" $((x - 4)) $y $x $y $((x + 4)) $y"
-  done
+  local ids
   ids=$(gui_send "
     (let* ((image (car (gimp-image-new 200 100 RGB)))
            (layer (car (gimp-layer-new image \"Background\" 200 100 RGB-IMAGE
@@ -46,24 +44,19 @@ new_drawn_image ()
                                         0 0 200 100)
       (gimp-context-pop)
       (gimp-image-insert-path image path 0 0)
-      (gimp-path-stroke-new-from-points path 0 #($wave) FALSE)
+      (gimp-path-stroke-new-from-points path 0 #($(undo_wave)) FALSE)
       (gimp-path-stroke-new-from-points
         path 0 #(20 90 20 90 60 90 140 10 180 10 180 10) FALSE)
       (gimp-image-set-selected-paths image (vector path))
       (gimp-selection-none image)
       (list image layer (car (gimp-image-get-selection image))
-            (car (gimp-display-new image))))") \
+            (car (gimp-display-new image)) path))") \
     || gui_fail "cannot make the test image"
-  read -r IMAGE LAYER SELECTION DISPLAY_ID < <(wl_numbers <<< "$ids")
+  read -r IMAGE LAYER SELECTION DISPLAY_ID USER_PATH < <(wl_numbers <<< "$ids")
   WINDOW=$(timeout "$GUI_TIMEOUT" xdotool search --sync --onlyvisible \
              --name "Untitled\]-$IMAGE\.") \
     || gui_fail "no window shows image $IMAGE"
   WINDOW=$(head -n 1 <<< "$WINDOW")
-}
-
-channels ()
-{
-  gui_send "(gimp-image-get-channels $IMAGE)"
 }
 
 selection_state ()
@@ -87,27 +80,6 @@ save_state ()
   selection_state > "$out/$1-selection.txt"
 }
 
-# Sends KEYS to the image window and waits until GIMP has handled them,
-# that is until the image shows SIGNATURE; the checks that follow say what
-# is wrong if it never does. The image window takes keys once it has the
-# focus; a click into it would land on its menu bar or canvas.
-press ()
-{
-  local expected=$1; shift
-  gui_focus "$WINDOW" && xdotool key --delay 50 "$@" \
-    || gui_fail "cannot send $* to the image window"
-  gui_retry 10 test "$(signature)" == "$expected" \
-    || echo "note: after $*: $(signature), expected $expected"
-}
-
-# A picture of the image window for the record, a moment after GIMP has
-# handled the keys (the marching ants never hold still).
-snapshot ()
-{
-  sleep 1
-  gui_capture "$WINDOW" "$out/$1.png" || echo "note: no screenshot $1.png"
-}
-
 # Checks that the image now holds the layer and selection saved as
 # LAYER_STATE and SELECTION_STATE and the channel list CHANNELS.
 check_state ()
@@ -119,6 +91,9 @@ check_state ()
   gui_check "$what: selection of '$selection_state'" \
     "$(cat "$out/$selection_state-selection.txt")" "$(cat "$out/now-selection.txt")"
   gui_check "$what: channels" "$expected_channels" "$(channels)"
+  gui_check "$what: the paths" "(#($USER_PATH))" "$(gui_send "(gimp-image-get-paths $IMAGE)")"
+  gui_check "$what: the selected paths" "(#($USER_PATH))" \
+    "$(gui_send "(gimp-image-get-selected-paths $IMAGE)")"
 }
 
 # Runs the dialog and confirms it, keeping the states before and after the
@@ -141,25 +116,18 @@ stroke_recorded ()
     "$(cat "$out/before-selection.txt")" "$(cat "$out/stroked-selection.txt")"
 }
 
-# Ctrl+Z, then Ctrl+Y, with a picture of the window after each (NAME-undone,
-# NAME-redone).
-undo_redo ()
-{
-  local what=$1 name=$2
-  press "$before" ctrl+z
-  snapshot "$name-undone"
-  check_state "$what, Ctrl+Z" before before "$channels_before"
-  press "$stroked" ctrl+y
-  snapshot "$name-redone"
-  check_state "$what, Ctrl+Y" stroked before "$channels_stroked"
-}
-
-# With a user selection.
+# With a user selection, antialiasing off (so the sharpening is recorded
+# too).
+wl_set_stored "10 2 4 0.5 color butt miter 10 no"
 new_drawn_image
 save_state unselected
 unselected=$(signature)
 gui_send "(gimp-image-select-ellipse $IMAGE CHANNEL-OP-REPLACE 30 10 140 80)" > /dev/null
 stroke_recorded selection
+one_channel='^\(#\([0-9]+\)\)$'
+gui_check "selection: the run keeps the user's selection in a new channel" \
+  "(#()), then one" \
+  "$channels_before, then $([[ $channels_stroked =~ $one_channel ]] && echo one || echo "$channels_stroked")"
 undo_redo selection selection
 # The run is one step with the ellipse under it: two undos take back both,
 # two redos bring both back.
@@ -169,8 +137,9 @@ press "$stroked" ctrl+y ctrl+y
 check_state "selection, Ctrl+Y twice" stroked before "$channels_stroked"
 gui_send "(gimp-display-delete $DISPLAY_ID)" > /dev/null || gui_fail "cannot close the display"
 
-# With nothing selected: nothing is selected after the run, after undo and
-# after redo.
+# With nothing selected, the defaults: no channel is made, and nothing is
+# selected after the run, after undo and after redo.
+wl_set_stored "$WL_DEFAULTS"
 new_drawn_image
 stroke_recorded "no selection"
 gui_check "no selection: the run makes no channel" "$channels_before" "$channels_stroked"
