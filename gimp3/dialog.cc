@@ -55,9 +55,9 @@ constexpr IconChoice icon_choices[] = {
 };
 
 // The texts of the settings' labels. Their mnemonics differ from one
-// another and from those of the dialog's own buttons (_Reset, _Cancel,
-// _OK, _Load Saved Settings, _Save Settings), so each Alt+key reaches its
-// field at once.
+// another and from those of the dialog's own buttons (_Help, _Reset,
+// _Cancel, _OK, _Save Settings), so each Alt+key reaches its field at once:
+// Alt+S saves settings, hence Start _width.
 struct FieldLabel
 {
   const gchar *property;

@@ -150,16 +150,12 @@ wl_save_png ()
     || gui_fail "cannot save $2"
 }
 
-# The Reset button opens a popover of two items; a click anywhere else would
+# The Reset button opens a popover of two items; a click anywhere would
 # close it, so its keys go without gui_key's click.
 wl_reset ()
 {
-  local window=$1 which=$2 WIDTH HEIGHT X Y SCREEN
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  # The button row sits at the dialog's bottom: Help, Reset, Cancel, OK.
-  gui_focus "$window" \
-    && xdotool mousemove --window "$window" 160 $((HEIGHT - 42)) click 1 \
-    || gui_fail "cannot press Reset"
+  local window=$1 which=$2
+  gui_key "$window" alt+r || gui_fail "cannot press Reset"
   sleep 0.5
   case $which in
     initial) xdotool key --delay 100 Return ;;
