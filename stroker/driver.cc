@@ -59,14 +59,12 @@ paint (Run &run, DriverHost &host, int32_t drawable, int32_t image,
     run ("save the selection", [&] { return host.selection_save (image, saved); });
   const bool had_selection = ! empty;
 
-  // From here on the selection has changed: it is given back whatever
+  // From here on the selection may have changed, even by a selection that
+  // failed (the host's clean-up after it can): it is given back whatever
   // happens.
-  if (! run ("select the stroke", [&] { return host.select_contours (image, contours); }))
-    {
-      host.undo_group_end (image);
-      return;
-    }
-  host.progress_update (1.0);
+  const bool selecting = run.ok ();
+  if (run ("select the stroke", [&] { return host.select_contours (image, contours); }))
+    host.progress_update (1.0);
 
   if (tvals.antialiased == 0)
     run ("sharpen the selection", [&] { return host.selection_sharpen (image); });
@@ -86,7 +84,7 @@ paint (Run &run, DriverHost &host, int32_t drawable, int32_t image,
                                                   : host.selection_none (image); };
   if (run.ok ())
     run ("restore the selection", restore);
-  else
+  else if (selecting)
     restore ();
 
   // Closed whatever happened; a failure before this one stays the one told.

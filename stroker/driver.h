@@ -68,8 +68,9 @@ public:
   // even-odd rule, antialiased, not feathered, in one scan conversion. The
   // contours are a union's (PolygonUnion::contours): none of them cross, and
   // there is at least one. The user's tool options and active path stay
-  // as they are, and nothing but the selection change reaches the undo
-  // history.
+  // as they are (a path deleted meanwhile is no failure), and nothing but
+  // the selection change reaches the undo history. A failure may come after
+  // the selection has changed.
   virtual bool select_contours (int32_t image, const std::vector<Contour> &contours) = 0;
 
   // Turns every partly selected pixel into a fully selected one or an

@@ -141,7 +141,8 @@ public:
     gimp_context_pop ();
 
     done = ok (gimp_image_remove_vectors (image, outline)) && done;
-    if (active != -1)
+    // The user's path may have been deleted since the strokes were read.
+    if (active != -1 && gimp_item_is_valid (active))
       done = ok (gimp_image_set_active_vectors (image, active)) && done;
     return done;
   }

@@ -300,9 +300,10 @@ INSTANTIATE_TEST_SUITE_P (
                   kReadAll + std::vector<std::string> {
                     "group_start 3", "is_empty 3", "last_error", "group_end 3" } },
     FailureCase { "Save", "save", kSaved_ + std::vector<std::string> { "last_error", "group_end 3" } },
-    // A refused selection leaves the selection as it was.
+    // A refused selection may have changed the selection all the same.
     FailureCase { "Select", "select",
-                  kSaved_ + std::vector<std::string> { "select 3", "last_error", "group_end 3" } },
+                  kSaved_ + std::vector<std::string> {
+                    "select 3", "last_error", "load 3 42", "group_end 3" } },
     FailureCase { "Sharpen", "sharpen",
                   kSaved_ + std::vector<std::string> {
                     "select 3", "sharpen 3", "last_error", "load 3 42", "group_end 3" } },
