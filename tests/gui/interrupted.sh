@@ -18,6 +18,16 @@
 # drawn in the window while a run is going is painted in full inside the
 # user's selection and stays an undo step of its own.
 #
+# Then, on images of their own, the image is closed (its display deleted)
+# and the path is deleted while a run goes on, while the stroke is built
+# and just after the run has saved the selection: the run ends with one
+# clear message (GIMP's own about the call that failed) and nothing else
+# from GIMP, or, where the path had been read, strokes in full; the other
+# image stays as it was. This is done here rather than in headless GIMP:
+# a headless batch is one request after the other and its GIMP shows no
+# progress, while here the run goes on in the window and the Script-Fu
+# server is free to close or delete at a moment the image itself shows.
+#
 # The runs are started from the image window, as a user does (a shortcut
 # for the plug-in's menu entry, then Repeat Last, Ctrl+F), so that their
 # progress shows in the window's status bar and the Script-Fu server stays
@@ -49,22 +59,30 @@ perl -e '
   }
   print qq("/>\n</svg>\n);' "$anchors" "$size" > "$GUI_TMP/spiral.svg"
 
-ids=$(gui_send "
-  (let* ((image (car (gimp-image-new $size $size RGB)))
-         (layer (car (gimp-layer-new image $size $size RGB-IMAGE \"Background\"
-                                     100 LAYER-MODE-NORMAL))))
-    (gimp-image-insert-layer image layer 0 0)
-    (gimp-drawable-fill layer FILL-WHITE)
-    (gimp-vectors-import-from-file image \"$GUI_TMP/spiral.svg\" FALSE FALSE)
-    (gimp-image-set-active-vectors image (aref (cadr (gimp-image-get-vectors image)) 0))
-    (gimp-image-select-ellipse image CHANNEL-OP-REPLACE 100 1000 2200 2000)
-    (gimp-image-clean-all image)
-    (list image layer (car (gimp-image-get-selection image))
-          (car (gimp-display-new image))))") || gui_fail "cannot make the test image"
-read -r IMAGE LAYER SELECTION DISPLAY_ID < <(wl_numbers <<< "$ids")
-WINDOW=$(timeout "$GUI_TIMEOUT" xdotool search --sync --onlyvisible \
-           --name "Untitled\]-$IMAGE\.") || gui_fail "no window shows image $IMAGE"
-WINDOW=$(head -n 1 <<< "$WINDOW")
+# A new white image of the spiral in a display, the ellipse selected; sets
+# IMAGE, LAYER, SELECTION, PATH_ID, DISPLAY_ID and WINDOW.
+new_spiral_image ()
+{
+  local ids
+  ids=$(gui_send "
+    (let* ((image (car (gimp-image-new $size $size RGB)))
+           (layer (car (gimp-layer-new image $size $size RGB-IMAGE \"Background\"
+                                       100 LAYER-MODE-NORMAL))))
+      (gimp-image-insert-layer image layer 0 0)
+      (gimp-drawable-fill layer FILL-WHITE)
+      (gimp-vectors-import-from-file image \"$GUI_TMP/spiral.svg\" FALSE FALSE)
+      (gimp-image-set-active-vectors image (aref (cadr (gimp-image-get-vectors image)) 0))
+      (gimp-image-select-ellipse image CHANNEL-OP-REPLACE 100 1000 2200 2000)
+      (gimp-image-clean-all image)
+      (list image layer (car (gimp-image-get-selection image))
+            (car (gimp-image-get-active-vectors image))
+            (car (gimp-display-new image))))") || gui_fail "cannot make the test image"
+  read -r IMAGE LAYER SELECTION PATH_ID DISPLAY_ID < <(wl_numbers <<< "$ids")
+  WINDOW=$(timeout "$GUI_TIMEOUT" xdotool search --sync --onlyvisible \
+             --name "Untitled\]-$IMAGE\.") || gui_fail "no window shows image $IMAGE"
+  WINDOW=$(head -n 1 <<< "$WINDOW")
+}
+new_spiral_image
 wl_set_stored_block "$settings"
 
 # What tells the states of the image apart: the layer's and the selection
@@ -74,7 +92,17 @@ histogram ()
 {
   gui_send "(gimp-drawable-histogram $1 HISTOGRAM-VALUE 0.0 1.0)" | wl_numbers | cut -d' ' -f1-3
 }
-layer_state () { histogram "$LAYER"; }
+# GIMP's histogram counts the selected pixels only: the layer's is taken
+# from a copy of it in an image of its own, whatever is selected.
+layer_state ()
+{
+  gui_send "(let* ((image (car (gimp-image-new $size $size RGB)))
+                   (copy (car (gimp-layer-new-from-drawable $LAYER image))))
+              (gimp-image-insert-layer image copy 0 0)
+              (let ((h (gimp-drawable-histogram copy HISTOGRAM-VALUE 0.0 1.0)))
+                (gimp-image-delete image)
+                h))" | wl_numbers | cut -d' ' -f1-3
+}
 selection_state ()
 {
   echo "$(gui_send "(gimp-selection-bounds $IMAGE)") $(histogram "$SELECTION")"
@@ -225,14 +253,16 @@ gui_check "killed while building: the image untouched" "$user" "$(image_state)"
 # is watched by a loop inside the Script-Fu server, one query after the
 # other; GIMP answers them between the run's own calls, so the kill comes
 # within a call or two of the change, while the run is still going.
+# Loops until CONDITION holds, then does ACTION there and then.
 watch ()
 {
   gui_send "(let loop ((i 0))
-              (cond ($1 'seen)
+              (cond ($1 ${2:-} 'seen)
                     ((< i 200000) (loop (+ i 1)))
                     (else 'never)))"
 }
-channel_saved="(> (car (gimp-image-get-channels $IMAGE)) $user_channels)"
+channel_saved () { echo "(> (car (gimp-image-get-channels $IMAGE)) $user_channels)"; }
+channel_saved=$(channel_saved)
 stroke_selected="(not (equal? (gimp-selection-bounds $IMAGE)
                               '$(gui_send "(gimp-selection-bounds $IMAGE)")))"
 kill_when ()
@@ -244,7 +274,7 @@ kill_when ()
     watch "$condition" | grep -q seen || gui_fail "$what: never seen"
   done
   gui_check "$what: the kill lands while the run is going" killed \
-    "$(run_going && kill -KILL "$RUN_PID" && echo killed || echo "the run had ended")"
+    "$(kill -KILL "$RUN_PID" 2> /dev/null && echo killed || echo "the run had ended")"
   wait_run_end 10
   gui_check "$what: the run had changed the image" changed \
     "$([[ $(image_state) != "$user" ]] && echo changed || echo "nothing changed")"
@@ -277,6 +307,70 @@ gui_check "painted during a run: Ctrl+Z takes the run back, the pencil stroke st
 press "$user" ctrl+z
 gui_check "painted during a run: Ctrl+Z again takes the pencil stroke back" \
   "$user" "$(image_state)"
+
+# The image closed and the path deleted while a run goes on, each on an
+# image of its own: two seconds in, while the stroke is built, and in the
+# final phase, as soon as the run has saved the user's selection. The run
+# ends with one clear message or strokes in full; GIMP shows no other
+# message, and the first image stays as it was.
+main_image=$IMAGE main_layer=$LAYER main_selection=$SELECTION
+main_state ()
+{
+  local IMAGE=$main_image LAYER=$main_layer SELECTION=$main_selection
+  image_state
+}
+# Lines of GIMP's log that begin a message.
+messages () { grep -c -E '^GIMP-(Error|Warning|Message)|CRITICAL|WARNING' "$GUI_TMP/gimp.log"; }
+
+# Runs on a new image; ACTION, the meddling Script-Fu, is made by the
+# function of that name once the image is there. Sets MEDDLED_MESSAGES to
+# what GIMP said about the run.
+meddle ()
+{
+  local what=$1 when=$2 action before
+  new_spiral_image
+  action=$($3)
+  before=$(wc -l < "$GUI_TMP/gimp.log")
+  start_run ctrl+f
+  if [[ $when == building ]]; then
+    sleep 2
+    run_going || gui_fail "$what: the run ended within two seconds: make it longer"
+    gui_send "$action" > /dev/null || gui_fail "$what: cannot meddle"
+  else
+    watch "$(channel_saved)" "$action" | grep -q seen || gui_fail "$what: never seen"
+  fi
+  gui_check "$what: the run ends" ended "$(wait_run_end 30 && echo ended || echo running)"
+  sleep 1
+  MEDDLED_MESSAGES=$(tail -n +$((before + 1)) "$GUI_TMP/gimp.log" \
+                       | grep -E '^GIMP-(Error|Warning|Message)|CRITICAL|WARNING')
+  echo "note: $what: GIMP said: ${MEDDLED_MESSAGES:-nothing}"
+  gui_check "$what: at most one message" yes \
+    "$( (($(grep -c . <<< "$MEDDLED_MESSAGES") <= 1)) && echo yes || echo "$MEDDLED_MESSAGES")"
+  gui_check "$what: the first image as it was" "$user" "$(main_state)"
+}
+
+close_image () { echo "(gimp-display-delete $DISPLAY_ID)"; }
+for when in building final; do
+  meddle "image closed ($when)" $when close_image
+  gui_check "image closed ($when): the image is gone, no other is left" "(1 #($main_image))" \
+    "$(gui_send "(gimp-image-list)")"
+done
+delete_path () { echo "(gimp-image-remove-vectors $IMAGE $PATH_ID)"; }
+for when in building final; do
+  meddle "path deleted ($when)" $when delete_path
+  # Either the run failed, said so and left the image alone, or it had read
+  # the path already and stroked it in full, without a word.
+  if [[ -n $MEDDLED_MESSAGES ]]; then
+    outcome="failed: $(image_state)"
+  else
+    outcome="stroked: $(layer_state) | $(selection_state)"
+  fi
+  gui_check "path deleted ($when): an error and the image untouched, or the whole stroke" yes \
+    "$([[ $outcome == "failed: $user" || $outcome == "stroked: $stroked_layer | $user_selection" ]] \
+       && echo yes || echo "$outcome")"
+  gui_check "path deleted ($when): undo is enabled" "(1)" \
+    "$(gui_send "(gimp-image-undo-is-enabled $IMAGE)")"
+done
 gui_check "no assertion message in all" "$assertions_at_start" "$(assertions)"
 
 gui_summary
