@@ -1,7 +1,9 @@
 ; Runs that cannot go as asked end soundly in real GIMP: a drawable that
 ; cannot be stroked is refused before any work, in every run mode, with the
 ; words of GIMP's own stroke and nothing changed; a tolerance far below a
-; pixel strokes as the finest one does, in the same time. GIMP shows at most
+; pixel strokes as the finest one does, in the same time; a run whose image
+; is closed or whose path is deleted mid-run ends with GIMP's own message, or
+; strokes in full where the path had been read. GIMP shows at most
 ; one message for each run (its messages go to the stderr file that gimp-run
 ; keeps, which the tests read as they go).
 
@@ -156,3 +158,88 @@
         (let* ((merged (car (gimp-image-merge-down img copy EXPAND-AS-NECESSARY)))
                (h (gimp-drawable-histogram merged HISTOGRAM-VALUE 0.0 1.0)))
           (wl-check-equal 0.0 (car h) "mean difference of the pictures"))))))
+
+(wl-test "the image closed or the path deleted mid-run: one clear error, or the whole stroke"
+  (lambda ()
+    ; The test-only plug-in-wedgeline-meddle (tests/tools) runs the plug-in
+    ; and deletes the image or the path at the run's first call of a GIMP
+    ; procedure, then lets that call through: a batch is one request after
+    ; the other, so the meddling comes from inside the run, at the same
+    ; point every time. The points: before the first stroke of the path is
+    ; read, as the user's selection is saved (the final phase begins), as
+    ; the stroke is filled, and as the user's selection is given back.
+    (define settings (vector 10 2 1 0.5 0 1 1 10 1))
+    ; 20 strokes across a 400 x 200 white image, the left half selected;
+    ; clean, so that any change shows.
+    (define (strokes-image)
+      (let* ((il (wl-image 400 200)) (img (car il))
+             (path (car (gimp-vectors-new img "strokes"))))
+        (gimp-image-insert-vectors img path 0 0)
+        (do ((k 0 (+ k 1))) ((= k 20))
+          (let ((y (+ 5 (* k 9))))
+            (wl-add-stroke path (list (list 10 y) (list 200 (+ y 5)) (list 390 y)) #f)))
+        (gimp-image-set-active-vectors img path)
+        (gimp-context-set-foreground black)
+        (gimp-image-select-rectangle img CHANNEL-OP-REPLACE 0 0 200 200)
+        (gimp-image-clean-all img)
+        il))
+    ; Whether two layers of 400 x 200 hold the same pixels: their
+    ; difference, in an image of its own (nothing selected), is black.
+    (define (same-pixels? a b)
+      (let* ((img (car (gimp-image-new 400 200 RGB)))
+             (ca (car (gimp-layer-new-from-drawable a img)))
+             (cb (car (gimp-layer-new-from-drawable b img))))
+        (gimp-image-insert-layer img ca 0 0)
+        (gimp-image-insert-layer img cb 0 0)
+        (gimp-layer-set-mode cb LAYER-MODE-DIFFERENCE)
+        (let* ((merged (car (gimp-image-merge-down img cb EXPAND-AS-NECESSARY)))
+               (h (gimp-drawable-histogram merged HISTOGRAM-VALUE 0.0 1.0)))
+          (gimp-image-delete img)
+          (= 0 (car h)))))
+    (define whole (let ((il (strokes-image)))
+                    (apply wl-stroke (car il) (cadr il) (vector->list settings))
+                    (cadr il)))
+    (define bystander (wl-image 400 200))
+    (define images (gimp-image-list))
+    (for-each
+      (lambda (case)
+        (let* ((what (car case)) (meddle (cadr case)) (procedure (caddr case))
+               (expected (cadddr case))
+               (il (strokes-image)) (img (car il)) (layer (cadr il))
+               (got (with-messages
+                      (lambda () (plug-in-wedgeline-meddle RUN-NONINTERACTIVE img layer
+                                                           meddle procedure 9 settings))))
+               (r (car got)) (messages (cadr got))
+               (status (and (eq? 'ok (car r)) (car (cadr r))))
+               (message (and status (cadr (cadr r)))))
+          (wl-check (and status (= 1 (caddr (cadr r))))
+                    (string-append what ": the run met the meddling: " (wl->string r)))
+          (if (eq? expected 'stroke)
+              (begin
+                (wl-check-equal '(3 0) (list status messages)
+                                (string-append what ": success and no message"))
+                (wl-check (same-pixels? whole layer) (string-append what ": the whole stroke")))
+              (begin
+                (wl-check (and (eqv? status 0) (wl-contains? message "Procedure '"))
+                          (string-append what ": GIMP's message of the call that failed: "
+                                         (wl->string r)))
+                (wl-check-equal 1 messages (string-append what ": messages"))))
+          (if (= 0 meddle)
+              (wl-check-equal images (gimp-image-list)
+                              (string-append what ": the image gone, no other left"))
+              (begin
+                (if (eq? expected 'error)
+                    (wl-check (untouched? layer) (string-append what ": painted")))
+                (wl-check-equal '(1 0 0 200 200) (gimp-selection-bounds img)
+                                (string-append what ": the user's selection"))))
+          (wl-check (untouched? (cadr bystander)) (string-append what ": the other image"))
+          (if (= 1 meddle) (gimp-image-delete img))))
+      (list
+        (list "image closed before a stroke is read" 0 "gimp-vectors-stroke-get-points" 'error)
+        (list "image closed as the selection is saved" 0 "gimp-selection-save" 'error)
+        (list "image closed as the stroke is filled" 0 "gimp-edit-fill" 'error)
+        (list "image closed as the selection comes back" 0 "gimp-selection-load" 'error)
+        (list "path deleted before a stroke is read" 1 "gimp-vectors-stroke-get-points" 'error)
+        (list "path deleted as the selection is saved" 1 "gimp-selection-save" 'stroke)
+        (list "path deleted as the stroke is selected" 1 "gimp-image-select-item" 'stroke)
+        (list "path deleted as the stroke is filled" 1 "gimp-edit-fill" 'stroke)))))
