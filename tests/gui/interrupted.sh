@@ -23,10 +23,10 @@
 # and just after the run has saved the selection: the run ends with one
 # clear message (GIMP's own about the call that failed) and nothing else
 # from GIMP, or, where the path had been read, strokes in full; the other
-# image stays as it was. This is done here rather than in headless GIMP:
-# a headless batch is one request after the other and its GIMP shows no
-# progress, while here the run goes on in the window and the Script-Fu
-# server is free to close or delete at a moment the image itself shows.
+# image stays as it was. Here it is done as a user does, from outside the
+# run: the run goes on in the window and the Script-Fu server is free to
+# close or delete at a moment the image itself shows (the headless test in
+# tests/e2e/sound_runs.scm meddles from inside the run, at exact calls).
 #
 # The runs are started from the image window, as a user does (a shortcut
 # for the plug-in's menu entry, then Repeat Last, Ctrl+F), so that their
