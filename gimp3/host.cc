@@ -186,8 +186,13 @@ public:
     gimp_context_pop ();
 
     done = gimp_image_remove_path (image_, outline) && succeeded () && done;
-    // The user's paths are selected again, as they were.
-    std::vector<const GimpPath *> selected (paths_.paths ().begin (), paths_.paths ().end ());
+    // The user's paths are selected again, as they were: those of them that
+    // still exist, since a path may have been deleted after its strokes were
+    // read.
+    std::vector<const GimpPath *> selected;
+    for (GimpPath *path : paths_.paths ())
+      if (gimp_item_is_valid (GIMP_ITEM (path)))
+        selected.push_back (path);
     selected.push_back (nullptr);
     return gimp_image_set_selected_paths (image_, selected.data ()) && succeeded () && done;
   }
