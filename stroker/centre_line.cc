@@ -209,10 +209,11 @@ build_centre_line (const double *points,
   if (points == nullptr || whole < 2 * doubles_per_anchor)
     return false;
 
-  // A coordinate that is not a finite number, or a tolerance that is not a
-  // finite number above 0 (the run entry refuses it; the core may still get
-  // it), would give the flattening no flat piece to stop at before its depth
-  // limit, a million samples a segment. The stroke draws nothing.
+  // A coordinate that is not a finite number would give the flattening no
+  // flat piece to stop at before its depth limit, a million samples a
+  // segment; a tolerance that is not a finite number above 0 is no tolerance
+  // at all (the run entry refuses it; the core may still get it). The stroke
+  // draws nothing.
   if (! all_finite (points, whole)
       || ! std::isfinite (tvals.tolerance) || ! (tvals.tolerance > 0.0))
     return false;

@@ -346,10 +346,8 @@ TEST_P (Hostile, GivesOnlyFiniteCoordinatesAndEnds)
       }
 }
 
-// Every piece is flattened to the geometry's depth limit, a million
-// vertices a segment: a tolerance far below a pixel, or a path whose
-// flatness measure overflows. The stroke still gets through them, once
-// each here since they take a while.
+// A tolerance far below the finest one, and a path whose flatness measure
+// overflows: the stroke still gets through them with finite coordinates.
 TEST_F (Degenerate, HeavyStrokesFinishWithFiniteCoordinates)
 {
   const std::vector<double> corner = anchors_at ({ { 0, 0 }, { 10, 0 }, { 10, 10 } });
