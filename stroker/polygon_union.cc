@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <utility>
 
 namespace cl = ClipperLib;
@@ -29,6 +30,33 @@ constexpr double max_units = 1073741823.0;   // 2^30 - 1
 // an outline that nothing overlaps reaches GIMP exactly as its polygons
 // would; what it drops changes the outline by 3/256 pixel at most.
 constexpr double crack_units = 3.0;
+
+// The union is built per horizontal band of the box, each this many pixels
+// high, its lines on whole pixel rows (multiples of the height). GIMP
+// scan-converts a row of pixels from the edges that cross it; no row
+// straddles a band line, and the edges along a line are level, so the
+// bands' outlines handed over as abutting pieces give the same pixels as
+// the one outline they are cut from. Uniting per band keeps every ring that
+// Clipper builds within one band: Clipper 6 finds the lowest point of an
+// output ring again each time it appends a fragment to it, which made
+// uniting the zigzag outline of a long stroke, hundreds of thousands of
+// points in one ring, take time quadratic in its length.
+constexpr cl::cInt band_units = 128 * 256;
+
+// Each band unites the polygons that reach within this distance of it, cut
+// to its height and this margin, closes cracks on that, and only then is
+// cut to the band itself: the vertices near a band line see the same
+// neighbours as in the whole outline, and a sliver that crosses the line is
+// closed on both sides of it.
+constexpr cl::cInt band_margin_units = 2 * 256;
+
+// A polygon that reaches over more bands than this (a stroke far wider
+// than a band, or one across the image) is united over the whole box, as
+// one piece, instead of once for each band it crosses: polygons far wider
+// than the image, all crossing it, then cost no more than their clipping
+// once their union covers the box. Such polygons make a short outline in
+// any band; the union of each band takes in its part of theirs at the end.
+constexpr long max_band_span = 4;
 
 // A batch of polygons is united into a piece of the union once it holds
 // this many points. Small enough that the edges within one batch, which may
@@ -91,12 +119,112 @@ is_convex (const cl::Path &p)
   return sign != 0 && std::fabs (std::fabs (turning) - 2.0 * M_PI) < 1e-3;
 }
 
+
+// Division of integers rounded down, and up (positive divisor).
+cl::cInt
+floor_div (cl::cInt a, cl::cInt b)
+{
+  return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+cl::cInt
+ceil_div (cl::cInt a, cl::cInt b)
+{
+  return -floor_div (-a, b);
+}
+
+// Where the edge from p to q, one end on each side of the row y, crosses
+// it, rounded to a unit. Worked out from the ends in one order whichever
+// way the edge runs, so that an edge two polygons share is cut at one point.
+cl::IntPoint
+cross_row (cl::IntPoint p, cl::IntPoint q, cl::cInt y)
+{
+  if (q.Y < p.Y)
+    std::swap (p, q);
+  const __int128 num = static_cast<__int128> (y - p.Y) * (q.X - p.X);
+  const __int128 den = q.Y - p.Y;   // positive
+  __int128 d = num / den;
+  const __int128 r = num % den;
+  if (2 * (r < 0 ? -r : r) >= den)
+    d += num < 0 ? -1 : 1;
+  return { p.X + static_cast<cl::cInt> (d), y };
+}
+
+void
+push_point (cl::Path &path, cl::IntPoint p)
+{
+  if (path.empty () || ! (path.back () == p))
+    path.push_back (p);
+}
+
+// The closed path cut to the rows lo <= y (keep_above false: y <= hi), by
+// Sutherland and Hodgman: every point on the kept side is wound around as
+// often as before, so the path is filled the same there by the non-zero
+// rule; parts are joined along the row, which encloses nothing.
+void
+cut_at_row (const cl::Path &in, cl::cInt row, bool keep_below, cl::Path &out)
+{
+  out.clear ();
+  const std::size_t n = in.size ();
+  for (std::size_t k = 0; k < n; k++)
+    {
+      const cl::IntPoint &p = in[(k + n - 1) % n], &q = in[k];
+      const bool p_in = keep_below ? p.Y >= row : p.Y <= row;
+      const bool q_in = keep_below ? q.Y >= row : q.Y <= row;
+      if (p_in != q_in && p.Y != row && q.Y != row)
+        push_point (out, cross_row (p, q, row));
+      if (q_in)
+        push_point (out, q);
+    }
+  while (out.size () > 1 && out.back () == out.front ())
+    out.pop_back ();
+}
+
+// The rings cut to the rows lo <= y <= hi, into `out` (cleared first); the
+// rings that lie within are copied unchanged.
+void
+cut_to_rows (const cl::Paths &rings, cl::cInt lo, cl::cInt hi, cl::Paths &out,
+             cl::Path &scratch)
+{
+  out.clear ();
+  for (const cl::Path &ring : rings)
+    {
+      cl::cInt y0 = ring[0].Y, y1 = ring[0].Y;
+      for (const cl::IntPoint &p : ring)
+        {
+          y0 = std::min (y0, p.Y);
+          y1 = std::max (y1, p.Y);
+        }
+      if (y1 <= lo || y0 >= hi)
+        continue;
+      if (y0 >= lo && y1 <= hi)
+        {
+          out.push_back (ring);
+          continue;
+        }
+      cl::Path cut;
+      cut_at_row (ring, lo, true, scratch);
+      cut_at_row (scratch, hi, false, cut);
+      if (cut.size () >= 3)
+        out.push_back (std::move (cut));
+    }
+}
+
+cl::Path
+rect_path (cl::cInt x0, cl::cInt y0, cl::cInt x1, cl::cInt y1)
+{
+  return { { x0, y0 }, { x1, y0 }, { x1, y1 }, { x0, y1 } };
+}
+
 } // namespace
 
-struct PolygonUnion::State
+namespace {
+
+// The union of the polygons handed over within one region: a band, or the
+// whole box.
+struct Stack
 {
-  Box       box;
-  cl::Path  box_path;
+  cl::Path region;   // a rectangle, turning the positive way
 
   // The union so far, in pieces: each the union of a run of batches that
   // came one after another, the oldest and largest first, each at least
@@ -117,23 +245,16 @@ struct PolygonUnion::State
   std::size_t united_points = 0;   // of all pieces
   cl::Paths batch;             // polygons not yet united, each filled by the
   std::size_t batch_points = 0;   // non-zero rule, outer contours positive
-  bool      covers_box = false;
-  bool      convex     = false;   // the oldest piece is one convex contour
+  bool      covered = false;   // the union is the region
+  bool      convex  = false;   // the oldest piece is one convex contour
 
-  std::vector<double> clipped, scratch;
-  cl::Path  path;
-  cl::Paths simple;
-
-  explicit State (const Box &b)
+  explicit Stack (cl::Path r) : region (std::move (r))
   {
-    // The box within the range that the integer coordinates hold.
-    const double limit = max_units / units_per_pixel;
-    box = { std::fmax (b.x0, -limit), std::fmax (b.y0, -limit),
-            std::fmin (b.x1, limit), std::fmin (b.y1, limit) };
-    const cl::cInt x0 = to_units (box.x0), y0 = to_units (box.y0);
-    const cl::cInt x1 = to_units (box.x1), y1 = to_units (box.y1);
-    box_path = { { x0, y0 }, { x1, y0 }, { x1, y1 }, { x0, y1 } };
+    if (! cl::Orientation (region))
+      cl::ReversePath (region);
   }
+
+  std::size_t held () const { return united_points + batch_points; }
 
   // Whether every point of the path lies in the oldest piece, which is one
   // convex contour turning the positive way: then so does all of the path.
@@ -154,13 +275,13 @@ struct PolygonUnion::State
     return true;
   }
 
-  // Whether the path is the box: its four corners, in any order.
-  bool is_box (const cl::Path &p) const
+  // Whether the path is the region: its four corners, in any order.
+  bool is_region (const cl::Path &p) const
   {
     if (p.size () != 4)
       return false;
     for (const cl::IntPoint &q : p)
-      if (std::find (box_path.begin (), box_path.end (), q) == box_path.end ())
+      if (std::find (region.begin (), region.end (), q) == region.end ())
         return false;
     return true;
   }
@@ -170,62 +291,40 @@ struct PolygonUnion::State
     pieces.clear ();
     batch.clear ();
     united_points = batch_points = 0;
-    covers_box = false;
-    convex     = false;
+    covered = false;
+    convex  = false;
   }
 
-  void cover_box ()
+  void cover ()
   {
     restart ();
-    covers_box = true;
-    Piece box_piece;
-    box_piece.paths = { box_path };
-    if (! cl::Orientation (box_piece.paths[0]))
-      cl::ReversePath (box_piece.paths[0]);
-    box_piece.points = box_piece.weight = box_piece.paths[0].size ();
-    united_points = box_piece.points;
-    pieces.push_back (std::move (box_piece));
+    covered = true;
+    Piece whole;
+    whole.paths  = { region };
+    whole.points = whole.weight = region.size ();
+    united_points = whole.points;
+    pieces.push_back (std::move (whole));
   }
 
-  void add (const double *coords, int count)
+  // Adds one polygon, as contours that cross nowhere, outer ones turning the
+  // positive way (taken from `rings`).
+  void add (cl::Paths &rings)
   {
-    clip_polygon_to_box (coords, count, box, clipped, scratch);
-    path.clear ();
-    for (std::size_t k = 0; k + 1 < clipped.size (); k += 2)
-      {
-        const cl::IntPoint p (to_units (clipped[k]), to_units (clipped[k + 1]));
-        if (path.empty () || ! (path.back () == p))
-          path.push_back (p);
-      }
-    while (path.size () > 1 && path.back () == path.front ())
-      path.pop_back ();
-    if (path.size () < 3 || (convex && inside_union (path)))
+    if (covered || rings.empty ())
       return;
-
-    if (is_convex (path))
+    if (convex
+        && std::all_of (rings.begin (), rings.end (),
+                        [this] (const cl::Path &r) { return inside_union (r); }))
+      return;
+    if (rings.size () == 1 && is_region (rings[0]))
       {
-        const double area = cl::Area (path);
-        if (area == 0.0)
-          return;
-        if (area < 0.0)
-          cl::ReversePath (path);
-        if (is_box (path))
-          {
-            cover_box ();
-            return;
-          }
-        batch_points += path.size ();
-        batch.push_back (path);
+        cover ();
+        return;
       }
-    else
+    for (cl::Path &r : rings)
       {
-        // Even-odd as the host fills it, into contours that cross nowhere.
-        cl::SimplifyPolygon (path, simple, cl::pftEvenOdd);
-        for (cl::Path &s : simple)
-          {
-            batch_points += s.size ();
-            batch.push_back (std::move (s));
-          }
+        batch_points += r.size ();
+        batch.push_back (std::move (r));
       }
     if (batch_points >= batch_points_limit)
       unite_batch ();
@@ -242,17 +341,18 @@ struct PolygonUnion::State
     batch.clear ();
     batch_points = 0;
     push (std::move (piece));
-    while (! covers_box && pieces.size () > 1
+    while (! covered && pieces.size () > 1
            && 2 * pieces.back ().weight >= pieces[pieces.size () - 2].weight)
       merge_newest ();
   }
 
-  // The pieces, all united into one.
-  void unite_all ()
+  // The pieces, all united into one: the union, or nothing.
+  const cl::Paths *unite_all ()
   {
     unite_batch ();
-    while (! covers_box && pieces.size () > 1)
+    while (! covered && pieces.size () > 1)
       merge_newest ();
+    return pieces.empty () ? nullptr : &pieces[0].paths;
   }
 
   void merge_newest ()
@@ -277,12 +377,12 @@ struct PolygonUnion::State
     into.points = count_points (into.paths);
   }
 
-  // A piece that is the box is the whole union from now on.
+  // A piece that is the region is the whole union from now on.
   void push (Piece piece)
   {
-    if (piece.paths.size () == 1 && is_box (piece.paths[0]))
+    if (piece.paths.size () == 1 && is_region (piece.paths[0]))
       {
-        cover_box ();
+        cover ();
         return;
       }
     united_points += piece.points;
@@ -290,6 +390,209 @@ struct PolygonUnion::State
     const cl::Paths &oldest = pieces[0].paths;
     convex = oldest.size () == 1 && oldest[0].size () <= max_convex_points
              && is_convex (oldest[0]);
+  }
+};
+
+} // namespace
+
+struct PolygonUnion::State
+{
+  Box      box;
+  cl::cInt x0, y0, x1, y1;   // the box, in units
+
+  // The polygons that reach over more than max_band_span bands, and those
+  // of each band that has any, by band number (band k: the rows from
+  // k * band_units to (k + 1) * band_units).
+  Stack                   tall;
+  std::map<long, Stack>   bands;
+  std::size_t             held = 0;   // points held by all of them
+
+  std::vector<double> clipped, scratch;
+  cl::Path  path, cut_scratch;
+  cl::Paths rings, cut;
+
+  explicit State (const Box &b) : tall ({})
+  {
+    // The box within the range that the integer coordinates hold.
+    const double limit = max_units / units_per_pixel;
+    box = { std::fmax (b.x0, -limit), std::fmax (b.y0, -limit),
+            std::fmin (b.x1, limit), std::fmin (b.y1, limit) };
+    x0 = to_units (box.x0), y0 = to_units (box.y0);
+    x1 = to_units (box.x1), y1 = to_units (box.y1);
+    tall = Stack (rect_path (x0, y0, x1, y1));
+  }
+
+  // The rows that band k unites, its margin included, within the box.
+  cl::cInt band_top (long k, cl::cInt margin) const
+  {
+    return std::max (y0, k * band_units - margin);
+  }
+  cl::cInt band_bottom (long k, cl::cInt margin) const
+  {
+    return std::min (y1, (k + 1) * band_units + margin);
+  }
+
+  Stack &band (long k)
+  {
+    auto it = bands.find (k);
+    if (it == bands.end ())
+      it = bands.emplace (k, Stack (rect_path (x0, band_top (k, band_margin_units), x1,
+                                               band_bottom (k, band_margin_units))))
+             .first;
+    return it->second;
+  }
+
+  void add_to (Stack &s, cl::Paths &r)
+  {
+    held -= s.held ();
+    s.add (r);
+    held += s.held ();
+  }
+
+  const cl::Paths *unite_all (Stack &s)
+  {
+    held -= s.held ();
+    const cl::Paths *u = s.unite_all ();
+    held += s.held ();
+    return u;
+  }
+
+  void restart ()
+  {
+    tall.restart ();
+    bands.clear ();
+    held = 0;
+  }
+
+  void add (const double *coords, int count)
+  {
+    clip_polygon_to_box (coords, count, box, clipped, scratch);
+    path.clear ();
+    for (std::size_t k = 0; k + 1 < clipped.size (); k += 2)
+      push_point (path, { to_units (clipped[k]), to_units (clipped[k + 1]) });
+    while (path.size () > 1 && path.back () == path.front ())
+      path.pop_back ();
+    if (path.size () < 3)
+      return;
+
+    rings.clear ();
+    if (is_convex (path))
+      {
+        const double area = cl::Area (path);
+        if (area == 0.0)
+          return;
+        if (area < 0.0)
+          cl::ReversePath (path);
+        rings.push_back (path);
+      }
+    else
+      // Even-odd as the host fills it, into contours that cross nowhere.
+      cl::SimplifyPolygon (path, rings, cl::pftEvenOdd);
+    if (rings.empty ())
+      return;
+
+    cl::cInt top = rings[0][0].Y, bottom = top;
+    for (const cl::Path &r : rings)
+      for (const cl::IntPoint &p : r)
+        {
+          top    = std::min (top, p.Y);
+          bottom = std::max (bottom, p.Y);
+        }
+    // The bands whose rows and margin the polygon reaches into.
+    const long first = floor_div (top - band_margin_units, band_units);
+    const long last  = ceil_div (bottom + band_margin_units, band_units) - 1;
+    if (last - first + 1 > max_band_span)
+      {
+        add_to (tall, rings);
+        if (tall.covered)
+          {
+            bands.clear ();
+            held = tall.held ();
+          }
+        return;
+      }
+    for (long k = first; k <= last; k++)
+      {
+        const cl::cInt lo = band_top (k, band_margin_units);
+        const cl::cInt hi = band_bottom (k, band_margin_units);
+        if (lo >= hi)
+          continue;
+        cut_to_rows (rings, lo, hi, cut, cut_scratch);
+        add_to (band (k), cut);
+      }
+  }
+
+  // The union, in contours per band that cross nowhere, cracks closed.
+  cl::Paths contours ()
+  {
+    const cl::Paths *tall_union = unite_all (tall);
+    if (tall.covered)
+      return { tall.region };
+
+    // Every band that holds polygons, or that the tall ones reach.
+    std::vector<long> numbers;
+    for (const auto &entry : bands)
+      numbers.push_back (entry.first);
+    if (tall_union)
+      {
+        cl::cInt top = y1, bottom = y0;
+        for (const cl::Path &r : *tall_union)
+          for (const cl::IntPoint &p : r)
+            {
+              top    = std::min (top, p.Y);
+              bottom = std::max (bottom, p.Y);
+            }
+        for (long k = floor_div (top, band_units); k < ceil_div (bottom, band_units); k++)
+          numbers.push_back (k);
+        std::sort (numbers.begin (), numbers.end ());
+        numbers.erase (std::unique (numbers.begin (), numbers.end ()), numbers.end ());
+      }
+
+    cl::Paths out, united, closed, piece;
+    for (long k : numbers)
+      {
+        const cl::cInt lo = band_top (k, 0), hi = band_bottom (k, 0);
+        if (lo >= hi)
+          continue;
+        united.clear ();
+        auto it = bands.find (k);
+        if (it != bands.end ())
+          if (const cl::Paths *u = unite_all (it->second))
+            united = *u;
+        if (tall_union)
+          {
+            cut_to_rows (*tall_union, band_top (k, band_margin_units),
+                         band_bottom (k, band_margin_units), cut, cut_scratch);
+            if (! cut.empty ())
+              {
+                cl::Clipper clipper;
+                clipper.AddPaths (united, cl::ptSubject, true);
+                clipper.AddPaths (cut, cl::ptSubject, true);
+                clipper.Execute (cl::ctUnion, united, cl::pftNonZero, cl::pftNonZero);
+              }
+          }
+        if (united.empty ())
+          continue;
+        cl::CleanPolygons (united, closed, crack_units);
+
+        // Cut to the band itself, unless it lies within; not cleaned after,
+        // so that the pieces of neighbouring bands meet along the line.
+        bool within = true;
+        for (const cl::Path &r : closed)
+          for (const cl::IntPoint &p : r)
+            within = within && p.Y >= lo && p.Y <= hi;
+        if (within)
+          {
+            out.insert (out.end (), closed.begin (), closed.end ());
+            continue;
+          }
+        cl::Clipper clipper;
+        clipper.AddPaths (closed, cl::ptSubject, true);
+        clipper.AddPath (rect_path (x0, lo, x1, hi), cl::ptClip, true);
+        clipper.Execute (cl::ctIntersection, piece, cl::pftNonZero, cl::pftNonZero);
+        out.insert (out.end (), piece.begin (), piece.end ());
+      }
+    return out;
   }
 };
 
@@ -305,7 +608,7 @@ PolygonUnion::polygon (const double *coords, int count)
 {
   if (take_start ())
     state_->restart ();
-  if (state_->covers_box)
+  if (state_->tall.covered)
     return;
   state_->add (coords, count);
 }
@@ -320,18 +623,13 @@ PolygonUnion::progress (double fraction)
 std::size_t
 PolygonUnion::points_held () const
 {
-  return state_->united_points + state_->batch_points;
+  return state_->held;
 }
 
 std::vector<Contour>
 PolygonUnion::contours ()
 {
-  State &s = *state_;
-  s.unite_all ();
-  cl::Paths closed;
-  if (! s.pieces.empty ())
-    cl::CleanPolygons (s.pieces[0].paths, closed, crack_units);
-
+  const cl::Paths closed = state_->contours ();
   std::vector<Contour> out;
   out.reserve (closed.size ());
   for (const cl::Path &p : closed)

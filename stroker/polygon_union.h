@@ -24,12 +24,17 @@ using Contour = std::vector<double>;
 // can be painted). Coordinates are held as integers in 1/256 pixel, the
 // resolution of GIMP's scan conversion.
 //
-// Memory follows the outline, not the number of polygons: the polygons are
-// united in small batches as they come, and the batches' unions into pieces
-// of doubling size, so that the work stays in proportion to the points
-// handed over (times a logarithm) and the pieces hold about the outline's
-// points. Once the union covers the whole box, later polygons cost only
-// their clipping until a polygon replaces the selection.
+// The union is built per band of the box, 128 pixel rows high: each
+// polygon goes to the bands it reaches (most to one or two), so that no
+// ring Clipper builds is longer than a band's part of the outline. Memory
+// follows the outline, not the number of polygons: each band unites its
+// polygons in small batches as they come, and the batches' unions into
+// pieces of doubling size, so that the work stays in proportion to the
+// points handed over (times a logarithm) and the pieces hold about the
+// outline's points. Polygons that reach over more than a few bands are
+// united over the whole box instead; once their union covers the box, later
+// polygons cost nothing until a polygon replaces the selection, and once a
+// band's union covers the band, only their clipping.
 class PolygonUnion final : public StrokeSink
 {
 public:
@@ -47,13 +52,18 @@ public:
 
   // The union's outer contours and its holes, outer ones turning one way and
   // holes the other, so that they cover the union under either fill rule;
-  // none of them cross. Edges of different polygons that nearly coincide
-  // leave no crack (a sliver of the outline 1/100 pixel wide, which GIMP
-  // would paint as a light line): outline vertices within 3/256 pixel of a
-  // neighbour, of the next but one or of the line through their neighbours
-  // are dropped, and no other vertex moves: polygons that nothing overlaps
-  // come out exactly as they went in (to 1/256 pixel). Empty when
-  // nothing was handed over, or nothing of it lies in the box.
+  // none of them cross. They come in pieces, one band after another, cut
+  // along the band lines (whole pixel rows): the pieces of neighbouring
+  // bands share edges on the line between them and overlap nowhere, so
+  // they fill the same pixels as the one outline would. Edges of different
+  // polygons that nearly coincide leave no crack (a sliver of the outline
+  // 1/100 pixel wide, which GIMP would paint as a light line): outline
+  // vertices within 3/256 pixel of a neighbour, of the next but one or of
+  // the line through their neighbours are dropped, and no other vertex
+  // moves; an edge cut at a band line is cut within 1/256 pixel of where
+  // it crosses. Polygons that nothing overlaps and no band line crosses
+  // come out exactly as they went in (to 1/256 pixel). Empty when nothing
+  // was handed over, or nothing of it lies in the box.
   std::vector<Contour> contours ();
 
   // Points held at this moment, the union so far and the batch not yet

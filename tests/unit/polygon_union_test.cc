@@ -1,6 +1,7 @@
 // The union stage: the polygons of a run in, the outline to select out.
 
 #include <gtest/gtest.h>
+#include <polyclipping/clipper.hpp>
 
 #include <cmath>
 #include <string>
@@ -27,12 +28,17 @@ encloses (const std::vector<Contour> &contours, double x, double y)
   return inside;
 }
 
-// The shortest distance from (x, y) to an edge of the contours.
+// The shortest distance from (x, y) to the union's outline: to an edge of
+// the contours, but for the level edges that have the union on both sides
+// (where the pieces of two bands meet).
 double
 distance_to_outline (const std::vector<Contour> &contours, double x, double y)
 {
   double best = INFINITY;
   for_each_edge (contours, [&] (double ax, double ay, double bx, double by) {
+    if (ay == by && encloses (contours, (ax + bx) / 2, ay - 1e-3)
+        && encloses (contours, (ax + bx) / 2, ay + 1e-3))
+      return;
     const double dx = bx - ax, dy = by - ay;
     const double len2 = dx * dx + dy * dy;
     double t = len2 > 0.0 ? ((x - ax) * dx + (y - ay) * dy) / len2 : 0.0;
@@ -258,5 +264,205 @@ TEST_F (StrokerTest, HoldsTheOutlineNotThePolygons)
   EXPECT_LT (most, 40000u);
   EXPECT_GT (enclosed_area (unite.contours ()), 60.0 * 50.0);
 }
+
+// The union is built per band of rows of the image and handed over as the
+// bands' pieces, which must meet along the band lines with neither gap nor
+// overlap. Compared with one union of all the polygons at once (Clipper's,
+// each polygon even-odd as GIMP fills it): what lies in only one of the two,
+// the banded union filled by the even-odd rule as GIMP fills it, is no more
+// than crack closing moves, and the same points lie in both near every band
+// line. Each case runs down a 1000-pixel image, across several bands.
+struct BandCase
+{
+  const char *name;
+  std::vector<Polygon> (*polygons) ();
+};
+
+namespace cl = ClipperLib;
+
+const Box kTall = { -1.0, -1.0, 401.0, 1001.0 };
+
+cl::Path
+to_path (const std::vector<double> &coords)
+{
+  cl::Path path;
+  for (std::size_t k = 0; k + 1 < coords.size (); k += 2)
+    path.push_back ({ static_cast<cl::cInt> (std::nearbyint (coords[k] * 256)),
+                      static_cast<cl::cInt> (std::nearbyint (coords[k + 1] * 256)) });
+  return path;
+}
+
+double
+paths_area (const cl::Paths &paths)
+{
+  double area = 0.0;
+  for (const cl::Path &p : paths)
+    area += cl::Area (p);
+  return std::fabs (area) / (256.0 * 256.0);
+}
+
+// A stroke 12 pixels wide zigzagging down the image, 40 segments.
+std::vector<Polygon>
+zigzag_stroke ()
+{
+  std::vector<double> points;
+  for (int k = 0; k <= 40; k++)
+    {
+      const double x = k % 2 == 0 ? 20.0 : 380.0, y = 10.0 + 24.0 * k;
+      points.insert (points.end (), { x, y, x, y, x, y });
+    }
+  tvals = settings (12, 12, 1, 1);
+  std::vector<Polygon> out;
+  for (const Emitted &e : stroke_alone (points).polygons)
+    out.push_back (e.coords);
+  return out;
+}
+
+// Quadrilaterals 150 pixels high whose width changes sign, each crossing
+// itself on a band line or near one.
+std::vector<Polygon>
+crossing_bowties ()
+{
+  std::vector<Polygon> out;
+  for (int k = 0; k < 12; k++)
+    {
+      const double x = 20 + 30 * k, y = 40 + 70 * k;
+      out.push_back ({ x, y, x + 60, y + 150, x + 60, y, x, y + 150 });
+    }
+  return out;
+}
+
+// Polygons far larger than the image: a triangle whose edge crosses it
+// slantwise, a quadrilateral crossing itself in the middle of it (filling
+// two wedges) and small squares strewn across their edges.
+std::vector<Polygon>
+giant_polygons ()
+{
+  std::vector<Polygon> out = {
+    { 100 - 1e6, 500 - 2e6, 100 + 1e6, 500 + 2e6, 100 - 1e6, 500 + 2e6 },
+    { 250 - 1e6, 500 - 3e6, 250 + 1e6, 500 + 3e6, 250 + 1e6, 500 - 3e6, 250 - 1e6, 500 + 3e6 },
+  };
+  for (int k = 0; k < 60; k++)
+    {
+      const double x = 40 + 5.3 * k, y = 16.7 * k;
+      out.push_back (rect (x, y, x + 7, y + 9));
+    }
+  return out;
+}
+
+// A frame of four bars round a hole taller than a band, a five-pointed star
+// drawn in one line whose middle is wound twice, and a ring of squares.
+std::vector<Polygon>
+holes ()
+{
+  std::vector<Polygon> out = { rect (10, 100, 390, 140), rect (350, 100, 390, 900),
+                               rect (10, 860, 390, 900), rect (10, 100, 50, 900) };
+  for (int k = 0; k < 5; k++)
+    {
+      const double a = M_PI / 2 + k * 4 * M_PI / 5;
+      const double x = 200 + 140 * std::cos (a), y = 500 - 300 * std::sin (a);
+      if (k == 0)
+        out.push_back ({});
+      out.back ().insert (out.back ().end (), { x, y });
+    }
+  for (int k = 0; k < 40; k++)
+    {
+      const double a = 2 * M_PI * k / 40;
+      const double x = 200 + 100 * std::cos (a), y = 500 + 330 * std::sin (a);
+      out.push_back (rect (x - 9, y - 9, x + 9, y + 9));
+    }
+  return out;
+}
+
+class BandedUnions : public StrokerTestP<BandCase> {};
+
+TEST_P (BandedUnions, MatchOneUnionOfAllThePolygons)
+{
+  const std::vector<Polygon> polygons = GetParam ().polygons ();
+  PolygonUnion unite (kTall);
+  START = 1;
+  cl::Clipper plain;
+  std::vector<double> clipped, scratch;
+  for (const Polygon &p : polygons)
+    {
+      unite.polygon (p.data (), static_cast<int> (p.size ()));
+      clip_polygon_to_box (p.data (), static_cast<int> (p.size ()), kTall, clipped, scratch);
+      cl::Paths simple;
+      cl::SimplifyPolygon (to_path (clipped), simple, cl::pftEvenOdd);
+      plain.AddPaths (simple, cl::ptSubject, true);
+    }
+  cl::Paths reference;
+  plain.Execute (cl::ctUnion, reference, cl::pftNonZero, cl::pftNonZero);
+  const std::vector<Contour> contours = unite.contours ();
+
+  cl::Paths banded, apart;
+  for (const Contour &c : contours)
+    banded.push_back (to_path (c));
+  cl::Clipper diff;
+  diff.AddPaths (banded, cl::ptSubject, true);
+  diff.AddPaths (reference, cl::ptClip, true);
+  diff.Execute (cl::ctXor, apart, cl::pftEvenOdd, cl::pftNonZero);
+  double perimeter = 0.0;
+  for (const cl::Path &p : reference)
+    for (std::size_t k = 0; k < p.size (); k++)
+      perimeter += std::hypot (static_cast<double> (p[k].X - p[(k + 1) % p.size ()].X),
+                               static_cast<double> (p[k].Y - p[(k + 1) % p.size ()].Y)) / 256;
+  EXPECT_GT (paths_area (reference), 1000.0);
+  EXPECT_LT (paths_area (apart), perimeter * 0.5 / 256) << "perimeter " << perimeter;
+
+  // Near each band line, every eighth of a pixel across the image, and a
+  // quarter of a unit from the line (where a piece cut off its line by a
+  // unit or two would leave a sliver between two bands), but for the points
+  // that crack closing may move to the other side.
+  std::vector<Contour> outline;
+  for (const cl::Path &p : reference)
+    {
+      outline.emplace_back ();
+      for (const cl::IntPoint &q : p)
+        outline.back ().insert (outline.back ().end (), { q.X / 256.0, q.Y / 256.0 });
+    }
+  for (double line = 128; line < kTall.y1; line += 128)
+    for (double dy : { -1.5, -0.5, -1.0 / 32, -1.0 / 1024, 1.0 / 1024, 1.0 / 32, 0.5, 1.5 })
+      for (double x = kTall.x0 + 1.0 / 32; x < kTall.x1; x += 1.0 / 8)
+        {
+          const double y = line + dy;
+          const bool in_reference = encloses (outline, x, y);
+          if (in_reference != encloses (contours, x, y) && distance_to_outline (outline, x, y) > 0.05)
+            ADD_FAILURE () << "at " << x << ", " << y << ": "
+                           << (in_reference ? "a gap" : "an overlap");
+        }
+}
+
+// At each band line, a square across it with a second square at its side
+// whose top or bottom lies a unit or two (1/256 pixel) off the line: the
+// outline has corners that near the line, within the distance that crack
+// closing drops vertices at.
+std::vector<Polygon>
+corners_near_band_lines ()
+{
+  std::vector<Polygon> out;
+  double x = 10;
+  for (double line = 128; line < kTall.y1; line += 128)
+    for (double units : { -2.0, -1.0, 1.0, 2.0 })
+      {
+        const double edge = line + units / 256;
+        out.push_back (rect (x, line - 30, x + 30, line + 30));
+        out.push_back (units < 0 ? rect (x + 29.5, edge, x + 40, line + 20)
+                                 : rect (x + 29.5, line - 20, x + 40, edge));
+        x += 45;
+        if (x > 350)
+          x = 10;
+      }
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P (
+  AcrossBands, BandedUnions,
+  ::testing::Values (BandCase { "LongZigzag", zigzag_stroke },
+                     BandCase { "CrossingBowties", crossing_bowties },
+                     BandCase { "GiantPolygons", giant_polygons },
+                     BandCase { "Holes", holes },
+                     BandCase { "CornersNearBandLines", corners_near_band_lines }),
+  [] (const ::testing::TestParamInfo<BandCase> &info) { return info.param.name; });
 
 } // namespace
