@@ -64,6 +64,10 @@ constexpr long max_band_span = 4;
 // large enough that uniting is not done for every few polygons.
 constexpr std::size_t batch_points_limit = 64;
 
+// The most outline points whose band pieces are joined into whole contours
+// before they are handed over (see State::stitch).
+constexpr std::size_t stitch_points = 1000000;
+
 // A union of one convex contour of at most this many points is looked at
 // before each polygon is added: a polygon within it adds nothing. Polygons
 // far wider than the image, all crossing it, unite into such a contour
@@ -592,7 +596,27 @@ struct PolygonUnion::State
         clipper.Execute (cl::ctIntersection, piece, cl::pftNonZero, cl::pftNonZero);
         out.insert (out.end (), piece.begin (), piece.end ());
       }
+    stitch (out);
     return out;
+  }
+
+  // The pieces of neighbouring bands meet along band lines, exactly: one
+  // union of them all joins them into the outline's own contours, so that
+  // the host is handed a few contours, not one for every crossing of a band
+  // line (a wave across an image crossed them some 500 times). Nothing moves
+  // but the vertices on the band lines that the joining leaves in a straight
+  // line. Clipper's joining of pieces walks the outline it has built for each
+  // one, so a longer outline is handed over in its pieces.
+  static void stitch (cl::Paths &pieces)
+  {
+    std::size_t points = 0;
+    for (const cl::Path &p : pieces)
+      points += p.size ();
+    if (pieces.size () < 2 || points > stitch_points)
+      return;
+    cl::Clipper clipper;
+    clipper.AddPaths (pieces, cl::ptSubject, true);
+    clipper.Execute (cl::ctUnion, pieces, cl::pftNonZero, cl::pftNonZero);
   }
 };
 

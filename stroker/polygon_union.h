@@ -52,10 +52,11 @@ public:
 
   // The union's outer contours and its holes, outer ones turning one way and
   // holes the other, so that they cover the union under either fill rule;
-  // none of them cross. They come in pieces, one band after another, cut
-  // along the band lines (whole pixel rows): the pieces of neighbouring
-  // bands share edges on the line between them and overlap nowhere, so
-  // they fill the same pixels as the one outline would. Edges of different
+  // none of them cross. Each band's part is cut along the band lines (whole
+  // pixel rows), and the pieces of neighbouring bands, which share edges on
+  // the line between them, are joined again into whole contours; an outline
+  // of over a million points is handed over in its pieces, which overlap
+  // nowhere and fill the same pixels as the whole would. Edges of different
   // polygons that nearly coincide leave no crack (a sliver of the outline
   // 1/100 pixel wide, which GIMP would paint as a light line): outline
   // vertices within 3/256 pixel of a neighbour, of the next but one or of

@@ -409,6 +409,9 @@ TEST_P (BandedUnions, MatchOneUnionOfAllThePolygons)
                                static_cast<double> (p[k].Y - p[(k + 1) % p.size ()].Y)) / 256;
   EXPECT_GT (paths_area (reference), 1000.0);
   EXPECT_LT (paths_area (apart), perimeter * 0.5 / 256) << "perimeter " << perimeter;
+  // The bands' pieces are joined again: the host gets the outline's own
+  // contours, not one for every crossing of a band line.
+  EXPECT_EQ (contours.size (), reference.size ());
 
   // Near each band line, every eighth of a pixel across the image, and a
   // quarter of a unit from the line (where a piece cut off its line by a
