@@ -158,7 +158,8 @@ public:
   // The contours go to GIMP as a temporary path, each a closed polyline
   // stroke, selected once and removed at once: GIMP's scan conversion then
   // gives each contour's pixels exactly, as it does in the 2.10 host.
-  bool select_contours (int32_t, const std::vector<Contour> &contours) override
+  bool select_contours (int32_t, const std::vector<Contour> &contours,
+                        bool antialias) override
   {
     GimpPath *outline = gimp_path_new (image_, "Wedgeline outline");
     if (! succeeded () || outline == nullptr)
@@ -179,7 +180,7 @@ public:
 
     // The user's tool options stay as they were.
     gimp_context_push ();
-    gimp_context_set_antialias (TRUE);
+    gimp_context_set_antialias (antialias);
     gimp_context_set_feather (FALSE);
     done = gimp_image_select_item (image_, GIMP_CHANNEL_OP_REPLACE, GIMP_ITEM (outline))
            && succeeded ();
@@ -195,11 +196,6 @@ public:
         selected.push_back (path);
     selected.push_back (nullptr);
     return gimp_image_set_selected_paths (image_, selected.data ()) && succeeded () && done;
-  }
-
-  bool selection_sharpen (int32_t) override
-  {
-    return gimp_selection_sharpen (image_) && succeeded ();
   }
 
   bool selection_intersect (int32_t, int32_t channel) override

@@ -13,7 +13,7 @@ struct TaperValues
   int32_t cap;           // 1 round, 2 square, anything else butt
   int32_t join;          // 0 miter, 2 bevel, anything else round
   double  miter_limit;   // largest tip distance, in half widths
-  int32_t antialiased;   // 0 sharpens the selection before the fill
+  int32_t antialiased;   // 0 selects the stroke with hard edges
 };
 
 constexpr TaperValues taper_defaults = { 10.0, 2.0, 4.0, 0.5, 0, 0, 0, 10.0, 1 };

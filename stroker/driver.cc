@@ -39,7 +39,7 @@ private:
 
 // The final phase: the only one that changes the image, in one undo group.
 //
-// Undo: every selection change (the union selected, sharpened, clipped, the
+// Undo: every selection change (the union selected, clipped, the
 // user's selection given back) is recorded, one copy of the selection mask
 // each, and so are the saved channel and the fill. Undo takes all of it
 // back in one step; redo paints again. Nothing is frozen, so a run that is
@@ -63,11 +63,10 @@ paint (Run &run, DriverHost &host, int32_t drawable, int32_t image,
   // failed (the host's clean-up after it can): it is given back whatever
   // happens.
   const bool selecting = run.ok ();
-  if (run ("select the stroke", [&] { return host.select_contours (image, contours); }))
+  if (run ("select the stroke",
+           [&] { return host.select_contours (image, contours, tvals.antialiased != 0); }))
     host.progress_update (1.0);
 
-  if (tvals.antialiased == 0)
-    run ("sharpen the selection", [&] { return host.selection_sharpen (image); });
   if (had_selection)
     run ("clip the stroke to the selection",
          [&] { return host.selection_intersect (image, saved); });

@@ -3,8 +3,8 @@
 // A run reads every stroke of the path first and builds the union of all
 // their polygons in the plug-in's memory, without touching the image. Only
 // then comes the short final phase, inside one undo group: keep the user's
-// selection in a channel, select the union (once), sharpen it when
-// antialiasing is off, clip it to the user's selection, fill it unless it is
+// selection in a channel, select the union (once, with soft or hard edges as
+// the settings say), clip it to the user's selection, fill it unless it is
 // empty, and give the user's selection back. The selection changes are
 // recorded in the undo group, so one undo takes the run back whatever
 // happened, and a run that is ended at any moment leaves the undo stack
@@ -65,17 +65,16 @@ public:
   virtual bool selection_save (int32_t image, int32_t &channel) = 0;
 
   // Replaces the selection by the area the contours enclose under the
-  // even-odd rule, antialiased, not feathered, in one scan conversion. The
+  // even-odd rule, not feathered, in one scan conversion: antialiased, or
+  // with hard edges (each pixel wholly selected or not at all, by the scan
+  // conversion GIMP renders its own hard-edged stroke with). The
   // contours are a union's (PolygonUnion::contours): none of them cross, and
   // there is at least one. The user's tool options and active path stay
   // as they are (a path deleted meanwhile is no failure), and nothing but
   // the selection change reaches the undo history. A failure may come after
   // the selection has changed.
-  virtual bool select_contours (int32_t image, const std::vector<Contour> &contours) = 0;
-
-  // Turns every partly selected pixel into a fully selected one or an
-  // unselected one.
-  virtual bool selection_sharpen (int32_t image) = 0;
+  virtual bool select_contours (int32_t image, const std::vector<Contour> &contours,
+                                bool antialias) = 0;
 
   // Intersects the saved channel into the selection.
   virtual bool selection_intersect (int32_t image, int32_t channel) = 0;

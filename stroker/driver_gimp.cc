@@ -111,7 +111,8 @@ public:
   // takes them back together; the user's active path is made active again,
   // and the tool options are GIMP's context, pushed and popped around the
   // selection.
-  bool select_contours (int32_t image, const std::vector<Contour> &contours) override
+  bool select_contours (int32_t image, const std::vector<Contour> &contours,
+                        bool antialias) override
   {
     const gint32 active = gimp_image_get_active_vectors (image);
     if (! ok (true))
@@ -135,7 +136,7 @@ public:
       }
 
     gimp_context_push ();
-    gimp_context_set_antialias (TRUE);
+    gimp_context_set_antialias (antialias);
     gimp_context_set_feather (FALSE);
     done = ok (gimp_image_select_item (image, GIMP_CHANNEL_OP_REPLACE, outline));
     gimp_context_pop ();
@@ -145,11 +146,6 @@ public:
     if (active != -1 && gimp_item_is_valid (active))
       done = ok (gimp_image_set_active_vectors (image, active)) && done;
     return done;
-  }
-
-  bool selection_sharpen (int32_t image) override
-  {
-    return ok (gimp_selection_sharpen (image));
   }
 
   bool selection_intersect (int32_t, int32_t channel) override

@@ -135,22 +135,26 @@
                                    (number->string (pixels-below reference 255))))
           (gimp-selection-none img)
           ; Nothing overlaps: the same pixels, to the scan conversion's
-          ; sampling.
+          ; sampling; SEPARATE is how many may differ all the same.
           (if separate
               (for-each
                 (lambda (order)
                   (let ((n (darker-by img (car order) (cadr order) sampling)))
-                    (wl-check (= 0 n) (string-append (car case) ": pixels apart: "
-                                                     (number->string n)))))
+                    (wl-check (<= n separate) (string-append (car case) ": pixels apart: "
+                                                             (number->string n)))))
                 (list (list union reference) (list reference union))))))
       (list
         (list "a curve, butt caps, miter joins" cracked-curves '(40 40 1 0.5 0 0 0 10 1) #f)
         (list "a curve, round caps and joins" cracked-curves '(40 20 2 0.5 0 1 1 10 1) #f)
-        (list "separate strokes, butt caps" separate-strokes '(40 40 1 0.5 0 0 0 10 1) #t)
-        (list "separate strokes, square caps" separate-strokes '(30 10 1 0.5 0 2 0 10 1) #t)
+        (list "separate strokes, butt caps" separate-strokes '(40 40 1 0.5 0 0 0 10 1) 0)
+        (list "separate strokes, square caps" separate-strokes '(30 10 1 0.5 0 2 0 10 1) 0)
         (list "separate strokes, the width changing sign" separate-strokes
-              '(30 -30 1 0.5 0 0 0 10 1) #t)
-        (list "separate strokes, hard edges" separate-strokes '(30 10 1 0.5 0 0 0 10 0) #t)))))
+              '(30 -30 1 0.5 0 0 0 10 1) 0)
+        ; Hard edges, both selected without antialiasing: a pixel whose
+        ; centre lies within 1/256 pixel of an edge that a band line cuts
+        ; (the cut point is rounded to that) may go either way, one pixel
+        ; of these strokes.
+        (list "separate strokes, hard edges" separate-strokes '(30 10 1 0.5 0 0 0 10 0) 2)))))
 
 (wl-test "the outline's path leaves no trace and the tool options stay"
   (lambda ()

@@ -1,7 +1,7 @@
 // Test-only plug-in: strokes the active path the way the driver did before
 // the union, one free-select per polygon of the same core (the run's first
-// replaces the selection, every later one is added), then sharpens when
-// antialiasing is off, fills unless nothing is selected and selects nothing.
+// replaces the selection, every later one is added; antialiased or hard as
+// the settings say), fills unless nothing is selected and selects nothing.
 // The end-to-end tests compare its result with the union's.
 //
 //   (plug-in-wedgeline-each-polygon RUN-NONINTERACTIVE image drawable
@@ -51,7 +51,7 @@ public:
   {
     gimp_free_select (image_, count, coords,
                       take_start () ? GIMP_CHANNEL_OP_REPLACE : GIMP_CHANNEL_OP_ADD,
-                      TRUE, FALSE, 0.0);
+                      tvals.antialiased != 0, FALSE, 0.0);
   }
   void progress (double) override {}
 
@@ -108,8 +108,6 @@ run (const gchar *, gint, const GimpParam *param, gint *nreturn_vals,
   gimp_image_undo_group_start (image);
   if (START == 0)
     {
-      if (tvals.antialiased == 0)
-        gimp_selection_sharpen (image);
       if (! gimp_selection_is_empty (image))
         gimp_edit_fill (drawable, tvals.fill != 0 ? GIMP_PATTERN_FILL : GIMP_FOREGROUND_FILL);
     }

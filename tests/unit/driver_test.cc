@@ -80,14 +80,14 @@ public:
     channel = kSaved;
     return call ("save " + std::to_string (image));
   }
-  bool select_contours (int32_t image, const std::vector<Contour> &contours) override
+  bool select_contours (int32_t image, const std::vector<Contour> &contours,
+                        bool antialias) override
   {
     selected = contours;
     progress_at_select = progress.size ();
     has_selection_ = true;
-    return call ("select " + std::to_string (image));
+    return call ("select " + std::to_string (image) + (antialias ? " soft" : " hard"));
   }
-  bool selection_sharpen (int32_t image) override { return call ("sharpen " + std::to_string (image)); }
   bool selection_intersect (int32_t image, int32_t ch) override
   {
     has_selection_ = has_selection_ && ! clipped_away;
@@ -171,22 +171,23 @@ INSTANTIATE_TEST_SUITE_P (
     FlowCase { "NoSelection", false, 1, 0, { kAcross, kBelow },
                kRead + std::vector<std::string> {
                  "points 5 100", "points 5 101", "group_start 3", "is_empty 3",
-                 "select 3", "is_empty 3", "fill 7 foreground", "none 3", "group_end 3" } },
-    FlowCase { "SelectionSharpenPattern", true, 0, 7, { kAcross },
+                 "select 3 soft", "is_empty 3", "fill 7 foreground", "none 3", "group_end 3" } },
+    // Hard edges are the host's hard-edged selection, nothing done after.
+    FlowCase { "HardEdgesPattern", true, 0, 7, { kAcross },
                kRead + std::vector<std::string> {
-                 "points 5 100", "group_start 3", "is_empty 3", "save 3", "select 3",
-                 "sharpen 3", "intersect 3 42", "is_empty 3", "fill 7 pattern",
+                 "points 5 100", "group_start 3", "is_empty 3", "save 3", "select 3 hard",
+                 "intersect 3 42", "is_empty 3", "fill 7 pattern",
                  "load 3 42", "group_end 3" } },
-    FlowCase { "SoftEdgesStaySoft", true, 5, 1, { kAcross },
+    FlowCase { "SoftEdges", true, 5, 1, { kAcross },
                kRead + std::vector<std::string> {
-                 "points 5 100", "group_start 3", "is_empty 3", "save 3", "select 3",
+                 "points 5 100", "group_start 3", "is_empty 3", "save 3", "select 3 soft",
                  "intersect 3 42", "is_empty 3", "fill 7 pattern", "load 3 42",
                  "group_end 3" } },
     // The user's selection takes all of the stroke away: an empty selection
     // would fill the whole layer, so there is no fill.
     FlowCase { "ClippedAway", true, 1, 0, { kAcross },
                kRead + std::vector<std::string> {
-                 "points 5 100", "group_start 3", "is_empty 3", "save 3", "select 3",
+                 "points 5 100", "group_start 3", "is_empty 3", "save 3", "select 3 soft",
                  "intersect 3 42", "is_empty 3", "load 3 42", "group_end 3" },
                true },
     // Nothing on the image: the image is not touched at all.
@@ -303,30 +304,27 @@ INSTANTIATE_TEST_SUITE_P (
     // A refused selection may have changed the selection all the same.
     FailureCase { "Select", "select",
                   kSaved_ + std::vector<std::string> {
-                    "select 3", "last_error", "load 3 42", "group_end 3" } },
-    FailureCase { "Sharpen", "sharpen",
-                  kSaved_ + std::vector<std::string> {
-                    "select 3", "sharpen 3", "last_error", "load 3 42", "group_end 3" } },
+                    "select 3 hard", "last_error", "load 3 42", "group_end 3" } },
     FailureCase { "Intersect", "intersect",
                   kSaved_ + std::vector<std::string> {
-                    "select 3", "sharpen 3", "intersect 3 42", "last_error", "load 3 42",
+                    "select 3 hard", "intersect 3 42", "last_error", "load 3 42",
                     "group_end 3" } },
     FailureCase { "Fill", "fill",
                   kSaved_ + std::vector<std::string> {
-                    "select 3", "sharpen 3", "intersect 3 42", "is_empty 3",
+                    "select 3 hard", "intersect 3 42", "is_empty 3",
                     "fill 7 foreground", "last_error", "load 3 42", "group_end 3" } },
     FailureCase { "Restore", "load",
                   kSaved_ + std::vector<std::string> {
-                    "select 3", "sharpen 3", "intersect 3 42", "is_empty 3",
+                    "select 3 hard", "intersect 3 42", "is_empty 3",
                     "fill 7 foreground", "load 3 42", "last_error", "group_end 3" } },
     FailureCase { "GroupEnd", "group_end",
                   kSaved_ + std::vector<std::string> {
-                    "select 3", "sharpen 3", "intersect 3 42", "is_empty 3",
+                    "select 3 hard", "intersect 3 42", "is_empty 3",
                     "fill 7 foreground", "load 3 42", "group_end 3", "last_error" } },
     // A host without a message of its own: the driver says what failed.
     FailureCase { "NoMessage", "fill",
                   kSaved_ + std::vector<std::string> {
-                    "select 3", "sharpen 3", "intersect 3 42", "is_empty 3",
+                    "select 3 hard", "intersect 3 42", "is_empty 3",
                     "fill 7 foreground", "last_error", "load 3 42", "group_end 3" },
                   "GIMP could not fill the stroke.", "" }),
   [] (const ::testing::TestParamInfo<FailureCase> &info) { return info.param.name; });
