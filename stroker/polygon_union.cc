@@ -31,6 +31,21 @@ constexpr double max_units = 1073741823.0;   // 2^30 - 1
 // would; what it drops changes the outline by 3/256 pixel at most.
 constexpr double crack_units = 3.0;
 
+// Edges shared by two polygons. Neighbouring polygons of a stroke meet along
+// an edge across it (where the taper law cuts a straight segment into
+// pieces, and between segments), and one of them may have a vertex on that
+// edge, the centre-line point, that the other lacks. Rounded to 1/256
+// pixel, that vertex lies up to a unit or so off the other's edge: a sliver
+// from one side of the stroke to the other. Where a band line or the box
+// cuts across such a sliver, the union comes apart along it into two
+// contours that nearly touch, which no dropping of vertices within one
+// contour closes, and GIMP paints a light pixel there. A vertex of a polygon
+// that lies, between its neighbours, within this distance of the line
+// through them is therefore dropped before the polygon is united: then both
+// polygons have the same edge, exactly, and Clipper leaves nothing between
+// them. It changes the polygon by less than 1/128 pixel.
+constexpr double on_edge_units = 1.5;
+
 // The union is built per horizontal band of the box, each this many pixels
 // high, its lines on whole pixel rows (multiples of the height). GIMP
 // scan-converts a row of pixels from the edges that cross it; no row
@@ -152,6 +167,41 @@ cross_row (cl::IntPoint p, cl::IntPoint q, cl::cInt y)
   if (2 * (r < 0 ? -r : r) >= den)
     d += num < 0 ? -1 : 1;
   return { p.X + static_cast<cl::cInt> (d), y };
+}
+
+// Drops every vertex of the closed path that lies between its neighbours,
+// within on_edge_units of the line through them (see there); keeps three at
+// least.
+void
+drop_vertices_on_edges (cl::Path &path)
+{
+  const double limit = on_edge_units * on_edge_units;
+  bool dropped = true;
+  while (dropped && path.size () > 3)
+    {
+      dropped = false;
+      std::size_t kept = 0;
+      const std::size_t n = path.size ();
+      for (std::size_t k = 0; k < n; k++)
+        {
+          const cl::IntPoint &a = kept > 0 ? path[kept - 1] : path[n - 1];
+          const cl::IntPoint &b = path[k], &c = path[(k + 1) % n];
+          const __int128 ax = c.X - a.X, ay = c.Y - a.Y;
+          const __int128 bx = b.X - a.X, by = b.Y - a.Y;
+          const __int128 len2  = ax * ax + ay * ay;
+          const __int128 along = ax * bx + ay * by;
+          const __int128 cross = ax * by - ay * bx;
+          if (n - (k - kept) > 3 && len2 > 0 && along > 0 && along < len2
+              && static_cast<double> (cross) * static_cast<double> (cross)
+                   < limit * static_cast<double> (len2))
+            {
+              dropped = true;
+              continue;
+            }
+          path[kept++] = b;
+        }
+      path.resize (kept);
+    }
 }
 
 void
@@ -478,6 +528,7 @@ struct PolygonUnion::State
       path.pop_back ();
     if (path.size () < 3)
       return;
+    drop_vertices_on_edges (path);
 
     rings.clear ();
     if (is_convex (path))

@@ -62,8 +62,12 @@ public:
   // vertices within 3/256 pixel of a neighbour, of the next but one or of
   // the line through their neighbours are dropped, and no other vertex
   // moves; an edge cut at a band line is cut within 1/256 pixel of where
-  // it crosses. Polygons that nothing overlaps and no band line crosses
-  // come out exactly as they went in (to 1/256 pixel). Empty when nothing
+  // it crosses. A vertex of a polygon that lies on the edge between its
+  // neighbours (to 1.5/256 pixel) is dropped before the polygon is united,
+  // so that neighbouring polygons that share an edge share it exactly, one
+  // with a vertex on it and one without: that leaves no sliver between them.
+  // Polygons that nothing overlaps and no band line crosses come out as they
+  // went in, to 1/256 pixel, but for such vertices. Empty when nothing
   // was handed over, or nothing of it lies in the box.
   std::vector<Contour> contours ();
 

@@ -224,6 +224,57 @@ INSTANTIATE_TEST_SUITE_P (
                      SolidCase { "SquareBevel", 2, 2 }),
   [] (const ::testing::TestParamInfo<SolidCase> &info) { return info.param.name; });
 
+// Wide straight diagonals that the taper law cuts into pieces: neighbouring
+// pieces meet along an edge across the stroke, and one of them has the
+// centre-line point on it, which rounding moves off the other's edge. Where
+// a band line cuts that sliver, the union came apart along it, with a slit
+// from the outline deep into the stroke (GIMP painted a pixel there at 98 %).
+// Every vertex of the outline, away from the caps, lies on the stroke's
+// sides: no deeper than the law's half width less the tolerance.
+struct DiagonalCase
+{
+  const char *name;
+  Point       from, to;
+};
+
+class WideDiagonals : public StrokerTestP<DiagonalCase> {};
+
+TEST_P (WideDiagonals, HaveNoSlitInside)
+{
+  const DiagonalCase &c = GetParam ();
+  tvals = settings (40, 30, 2, 0);
+  tvals.exponent = 4;
+  const std::vector<double> points = anchors_at ({ c.from, c.to });
+  PolygonUnion unite ({ -1, -1, 601, 601 });
+  START       = 1;
+  num_strokes = 1;
+  stroke_core (points.data (), 12, false, 0, 1, unite);
+  const std::vector<Contour> contours = unite.contours ();
+  ASSERT_FALSE (contours.empty ());
+
+  const double length = std::hypot (c.to.x - c.from.x, c.to.y - c.from.y);
+  const double ux = (c.to.x - c.from.x) / length, uy = (c.to.y - c.from.y) / length;
+  for (const Contour &contour : contours)
+    for (std::size_t k = 0; k + 1 < contour.size (); k += 2)
+      {
+        const double dx = contour[k] - c.from.x, dy = contour[k + 1] - c.from.y;
+        const double s = (dx * ux + dy * uy) / length;
+        if (s < 0.02 || s > 0.98)
+          continue;
+        const double half = ((1 - std::pow (s, 4)) * 40 + std::pow (s, 4) * 30) / 2;
+        EXPECT_GT (std::fabs (dy * ux - dx * uy), half - tvals.tolerance - 0.05)
+          << "vertex " << contour[k] << ", " << contour[k + 1];
+      }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+  CutByTheLaw, WideDiagonals,
+  ::testing::Values (DiagonalCase { "Shallow", { 40, 70 }, { 520, 500 } },
+                     DiagonalCase { "OffGrid", { 33.3, 41.7 }, { 547.1, 511.9 } },
+                     DiagonalCase { "Rising", { 30, 550 }, { 560, 40 } },
+                     DiagonalCase { "Steep", { 100, 30 }, { 300, 570 } }),
+  [] (const ::testing::TestParamInfo<DiagonalCase> &info) { return info.param.name; });
+
 // Polygons that nothing overlaps come out exactly, to 1/256 pixel: GIMP's
 // scan conversion turns them into the same pixels.
 TEST_F (StrokerTest, KeepsASeparatePolygonExactly)
