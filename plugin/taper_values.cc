@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-TaperValues tvals = taper_defaults;
+thread_local TaperValues tvals = taper_defaults;
 
 namespace {
 

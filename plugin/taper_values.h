@@ -19,8 +19,10 @@ struct TaperValues
 constexpr TaperValues taper_defaults = { 10.0, 2.0, 4.0, 0.5, 0, 0, 0, 10.0, 1 };
 
 // Read by the geometry and the stroker, written by the run entry and the
-// dialog.
-extern TaperValues tvals;
+// dialog. One record per thread: the dialog's preview builds strokes on a
+// worker thread with a copy of the settings of its own, while the dialog
+// goes on writing the main thread's record.
+extern thread_local TaperValues tvals;
 
 // The block kept with the host between runs: 64 bytes, fields at fixed
 // offsets in the machine's byte order, padding zero. It does not depend on

@@ -12,8 +12,8 @@
 #include "sample_order.h"
 #include "taper_values.h"
 
-int32_t START       = 0;
-int32_t num_strokes = 0;
+thread_local int32_t START       = 0;
+thread_local int32_t num_strokes = 0;
 
 bool
 take_start ()

@@ -1,0 +1,455 @@
+#include "preview.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+
+#include "polygon_clip.h"
+#include "stroke_core.h"
+
+namespace {
+
+// Thrown from the sink when the build's request is no longer the newest;
+// caught at the top of preview_build. The core holds nothing but its own
+// vectors on the way out.
+struct Superseded {};
+
+// Hands the core's polygons to the union for as long as the build is wanted.
+class CheckingSink final : public StrokeSink
+{
+public:
+  CheckingSink (PolygonUnion &unite, const std::function<bool ()> &current)
+    : unite_ (unite), current_ (current) {}
+
+  void polygon (const double *coords, int count) override
+  {
+    check ();
+    unite_.polygon (coords, count);
+  }
+
+  void progress (double fraction) override
+  {
+    check ();
+    unite_.progress (fraction);
+  }
+
+  void check () const
+  {
+    if (! current_ ())
+      throw Superseded {};
+  }
+
+private:
+  PolygonUnion                 &unite_;
+  const std::function<bool ()> &current_;
+};
+
+// The calling thread's run state, given back when the build ends however it
+// ends.
+class SavedRunState
+{
+public:
+  SavedRunState () : values_ (tvals), start_ (START), strokes_ (num_strokes) {}
+  ~SavedRunState ()
+  {
+    tvals       = values_;
+    START       = start_;
+    num_strokes = strokes_;
+  }
+
+  SavedRunState (const SavedRunState &) = delete;
+  SavedRunState &operator= (const SavedRunState &) = delete;
+
+private:
+  TaperValues values_;
+  int32_t     start_;
+  int32_t     strokes_;
+};
+
+} // namespace
+
+double
+preview_tolerance (double tolerance, double view_scale)
+{
+  if (! (view_scale > 0.0))
+    return tolerance;
+  return std::fmax (tolerance, 0.25 / view_scale);
+}
+
+bool
+preview_build (const PreviewRequest &request, const std::function<bool ()> &current,
+               std::vector<Contour> &contours)
+{
+  SavedRunState saved;
+  tvals = request.values;
+  if (request.coarsest_tolerance > tvals.tolerance)
+    tvals.tolerance = request.coarsest_tolerance;
+
+  // The run's union: the image and a margin of a pixel (see drive_path).
+  PolygonUnion unite ({ -1.0, -1.0, request.image_width + 1.0,
+                        request.image_height + 1.0 });
+  CheckingSink sink (unite, current);
+  try
+    {
+      const int count = request.strokes ? static_cast<int> (request.strokes->size ()) : 0;
+      START       = 1;
+      num_strokes = count;
+      for (int i = 0; i < count; i++)
+        {
+          const PreviewStroke &stroke = (*request.strokes)[static_cast<size_t> (i)];
+          stroke_core (stroke.points.data (), static_cast<int> (stroke.points.size ()),
+                       stroke.closed, i, count, sink);
+        }
+      sink.check ();
+      std::vector<Contour> built = unite.contours ();
+      sink.check ();
+      contours = std::move (built);
+      return true;
+    }
+  catch (const Superseded &)
+    {
+      return false;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The worker.
+
+struct PreviewWorker::Shared
+{
+  explicit Shared (Ready r) : ready (std::move (r)) {}
+
+  std::mutex              mutex;
+  std::condition_variable wake;       // a request came, or the owner left
+  std::condition_variable finished;   // a build of the newest request ended
+  Ready                   ready;
+
+  bool                          closed    = false;
+  uint64_t                      requested = 0;   // the newest generation
+  std::optional<PreviewRequest> pending;         // not yet started
+  uint64_t                      done      = 0;   // newest finished build
+  uint64_t                      taken     = 0;
+  std::shared_ptr<const std::vector<Contour>> result;
+
+  // The newest generation, read by the build at every polygon without the
+  // mutex; past every generation once the owner has left.
+  std::atomic<uint64_t> newest { 0 };
+
+  void run ()
+  {
+    std::unique_lock<std::mutex> lock (mutex);
+    for (;;)
+      {
+        wake.wait (lock, [&] { return closed || pending; });
+        if (closed)
+          return;
+        PreviewRequest request = std::move (*pending);
+        pending.reset ();
+        const uint64_t generation = requested;
+        lock.unlock ();
+
+        std::vector<Contour> contours;
+        const bool built = preview_build (
+          request,
+          [&] { return newest.load (std::memory_order_relaxed) == generation; },
+          contours);
+
+        lock.lock ();
+        if (closed)
+          return;
+        if (built && generation == requested)
+          {
+            done   = generation;
+            result = std::make_shared<const std::vector<Contour>> (std::move (contours));
+            if (ready)
+              ready ();
+            finished.notify_all ();
+          }
+      }
+  }
+};
+
+PreviewWorker::PreviewWorker (Ready ready)
+  : shared_ (std::make_shared<Shared> (std::move (ready)))
+{
+  // The thread holds the shared state itself, so that it may outlive this
+  // object (see the destructor).
+  std::thread ([shared = shared_] { shared->run (); }).detach ();
+}
+
+PreviewWorker::~PreviewWorker ()
+{
+  // A build under way stops at its next polygon, or after the union's last
+  // step, and the thread then ends without calling anyone; nobody waits for
+  // it. It touches only the shared state and the request's own copies.
+  std::lock_guard<std::mutex> lock (shared_->mutex);
+  shared_->closed = true;
+  shared_->pending.reset ();
+  shared_->newest.store (std::numeric_limits<uint64_t>::max ());
+  shared_->wake.notify_all ();
+  shared_->finished.notify_all ();
+}
+
+uint64_t
+PreviewWorker::request (PreviewRequest request)
+{
+  std::lock_guard<std::mutex> lock (shared_->mutex);
+  const uint64_t generation = ++shared_->requested;
+  shared_->pending = std::move (request);
+  shared_->newest.store (generation);
+  shared_->wake.notify_all ();
+  return generation;
+}
+
+bool
+PreviewWorker::take (uint64_t &generation, std::shared_ptr<const std::vector<Contour>> &contours)
+{
+  std::lock_guard<std::mutex> lock (shared_->mutex);
+  if (shared_->done <= shared_->taken)
+    return false;
+  shared_->taken = shared_->done;
+  generation     = shared_->done;
+  contours       = shared_->result;
+  return true;
+}
+
+bool
+PreviewWorker::busy () const
+{
+  std::lock_guard<std::mutex> lock (shared_->mutex);
+  return shared_->done != shared_->requested;
+}
+
+void
+PreviewWorker::wait () const
+{
+  std::unique_lock<std::mutex> lock (shared_->mutex);
+  shared_->finished.wait (lock, [&] { return shared_->done == shared_->requested; });
+}
+
+// ---------------------------------------------------------------------------
+// Rasterising.
+
+void
+preview_rasterise (const std::vector<Contour> &contours, const PreviewView &view,
+                   bool antialiased, Coverage &coverage)
+{
+  coverage.width  = std::max (view.width, 0);
+  coverage.height = std::max (view.height, 0);
+  coverage.values.assign (static_cast<size_t> (coverage.width) * coverage.height, 0);
+  if (coverage.values.empty () || ! (view.scale > 0.0))
+    return;
+
+  const int stride = cairo_format_stride_for_width (CAIRO_FORMAT_A8, coverage.width);
+  std::vector<unsigned char> data (static_cast<size_t> (stride) * coverage.height, 0);
+  cairo_surface_t *surface =
+    cairo_image_surface_create_for_data (data.data (), CAIRO_FORMAT_A8,
+                                         coverage.width, coverage.height, stride);
+  cairo_t *cr = cairo_create (surface);
+  cairo_set_fill_rule (cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_set_antialias (cr, antialiased ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+  cairo_set_operator (cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgba (cr, 0.0, 0.0, 0.0, 1.0);
+
+  // Cairo works in 24.8 fixed point: contours are cut to the view and a
+  // margin of two preview pixels first, which fills the view the same (see
+  // clip_polygon_to_box), so that no coordinate can wrap around at a large
+  // zoom.
+  const double margin = 2.0 / view.scale;
+  const Box    box    = { view.x - margin, view.y - margin,
+                          view.x + coverage.width / view.scale + margin,
+                          view.y + coverage.height / view.scale + margin };
+  std::vector<double> cut, scratch;
+  for (const Contour &contour : contours)
+    {
+      if (contour.size () < 6)
+        continue;
+      clip_polygon_to_box (contour.data (), static_cast<int> (contour.size ()), box,
+                           cut, scratch);
+      if (cut.size () < 6)
+        continue;
+      for (size_t k = 0; k + 1 < cut.size (); k += 2)
+        {
+          const double px = (cut[k] - view.x) * view.scale;
+          const double py = (cut[k + 1] - view.y) * view.scale;
+          if (k == 0)
+            cairo_move_to (cr, px, py);
+          else
+            cairo_line_to (cr, px, py);
+        }
+      cairo_close_path (cr);
+    }
+  cairo_fill (cr);
+  cairo_destroy (cr);
+  cairo_surface_flush (surface);
+  cairo_surface_destroy (surface);
+
+  for (int row = 0; row < coverage.height; row++)
+    std::memcpy (&coverage.values[static_cast<size_t> (row) * coverage.width],
+                 &data[static_cast<size_t> (row) * stride],
+                 static_cast<size_t> (coverage.width));
+}
+
+// ---------------------------------------------------------------------------
+// Compositing.
+
+namespace {
+
+// The sRGB transfer curve, as GIMP's 8-bit images are encoded.
+struct Light
+{
+  float to_linear[256];
+
+  Light ()
+  {
+    for (int v = 0; v < 256; v++)
+      {
+        const double c = v / 255.0;
+        to_linear[v] = static_cast<float> (c <= 0.04045 ? c / 12.92
+                                                        : std::pow ((c + 0.055) / 1.055, 2.4));
+      }
+  }
+
+  static uint8_t encode (double linear)
+  {
+    const double l = std::fmin (std::fmax (linear, 0.0), 1.0);
+    const double c = l <= 0.0031308 ? l * 12.92 : 1.055 * std::pow (l, 1.0 / 2.4) - 0.055;
+    return static_cast<uint8_t> (std::lround (c * 255.0));
+  }
+};
+
+const Light &
+light ()
+{
+  static const Light table;
+  return table;
+}
+
+// One channel value as the mixing works on it, 0 to 1.
+double
+decode (uint8_t v, bool linear)
+{
+  return linear ? light ().to_linear[v] : v / 255.0;
+}
+
+uint8_t
+encode (double v, bool linear)
+{
+  if (linear)
+    return Light::encode (v);
+  return static_cast<uint8_t> (std::lround (std::fmin (std::fmax (v, 0.0), 1.0) * 255.0));
+}
+
+// The luminance of an RGB colour, 0 to 255 in the same encoding.
+uint8_t
+grey_of (const uint8_t rgb[3], bool linear)
+{
+  const double y = 0.2126 * decode (rgb[0], linear) + 0.7152 * decode (rgb[1], linear)
+                   + 0.0722 * decode (rgb[2], linear);
+  return encode (y, linear);
+}
+
+// The paint at one pixel: its colour channels in the drawable's model and
+// its own alpha.
+struct Source
+{
+  uint8_t channels[3];
+  double  alpha;
+};
+
+Source
+pattern_source (const PreviewPixels &pattern, int px, int py, bool grey, bool linear)
+{
+  const int x = ((px % pattern.width) + pattern.width) % pattern.width;
+  const int y = ((py % pattern.height) + pattern.height) % pattern.height;
+  const uint8_t *p = &pattern.data[(static_cast<size_t> (y) * pattern.width + x) * pattern.bpp];
+  const bool pattern_grey = pattern.bpp <= 2;
+  const bool has_alpha    = pattern.bpp == 2 || pattern.bpp == 4;
+  uint8_t rgb[3] = { p[0], p[0], p[0] };
+  if (! pattern_grey)
+    rgb[1] = p[1], rgb[2] = p[2];
+  Source s {};
+  s.alpha = has_alpha ? p[pattern.bpp - 1] / 255.0 : 1.0;
+  if (grey)
+    s.channels[0] = pattern_grey ? p[0] : grey_of (rgb, linear);
+  else
+    std::memcpy (s.channels, rgb, 3);
+  return s;
+}
+
+} // namespace
+
+void
+preview_composite (PreviewPixels &pixels, const Coverage &stroke, const Coverage *selection,
+                   const PreviewView &view, const PreviewPaint &paint)
+{
+  if (pixels.bpp < 1 || pixels.bpp > 4
+      || stroke.width != pixels.width || stroke.height != pixels.height
+      || (selection && (selection->width != pixels.width || selection->height != pixels.height)))
+    return;
+
+  const bool grey      = pixels.bpp <= 2;
+  const bool has_alpha = pixels.bpp == 2 || pixels.bpp == 4;
+  const int  colours   = grey ? 1 : 3;
+  const bool linear    = paint.linear;
+  const double opacity = std::fmin (std::fmax (paint.opacity, 0.0), 1.0);
+  const bool use_pattern = paint.pattern && paint.pattern->width > 0
+                           && paint.pattern->height > 0 && paint.pattern->bpp >= 1
+                           && paint.pattern->bpp <= 4;
+
+  Source colour {};
+  colour.alpha = 1.0;
+  if (grey)
+    colour.channels[0] = grey_of (paint.colour, linear);
+  else
+    std::memcpy (colour.channels, paint.colour, 3);
+
+  for (int j = 0; j < pixels.height; j++)
+    {
+      const int py = static_cast<int> (std::floor (view.y + (j + 0.5) / view.scale));
+      for (int i = 0; i < pixels.width; i++)
+        {
+          const size_t at = static_cast<size_t> (j) * pixels.width + i;
+          double cover = stroke.values[at] / 255.0;
+          if (selection)
+            cover *= selection->values[at] / 255.0;
+          if (cover <= 0.0)
+            continue;
+
+          const Source s = use_pattern
+            ? pattern_source (*paint.pattern,
+                              static_cast<int> (std::floor (view.x + (i + 0.5) / view.scale)),
+                              py, grey, linear)
+            : colour;
+          const double e = cover * opacity * s.alpha;
+          if (e <= 0.0)
+            continue;
+
+          uint8_t *p = &pixels.data[at * pixels.bpp];
+          const double below = has_alpha ? p[pixels.bpp - 1] / 255.0 : 1.0;
+          const double alpha = e + below * (1.0 - e);
+          for (int c = 0; c < colours; c++)
+            {
+              if (e >= 1.0)
+                {
+                  p[c] = s.channels[c];
+                  continue;
+                }
+              const double mixed = (decode (s.channels[c], linear) * e
+                                    + decode (p[c], linear) * below * (1.0 - e)) / alpha;
+              p[c] = encode (mixed, linear);
+            }
+          if (has_alpha)
+            p[pixels.bpp - 1] = static_cast<uint8_t> (std::lround (alpha * 255.0));
+        }
+    }
+}
