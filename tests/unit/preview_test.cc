@@ -384,12 +384,11 @@ public:
     channel = 1;
     return true;
   }
-  bool select_contours (int32_t, const std::vector<Contour> &c) override
+  bool select_contours (int32_t, const std::vector<Contour> &c, bool) override
   {
     selected = c;
     return true;
   }
-  bool selection_sharpen (int32_t) override { return true; }
   bool selection_intersect (int32_t, int32_t) override { return true; }
   bool edit_fill (int32_t, bool) override { return true; }
   bool selection_none (int32_t) override { return true; }
