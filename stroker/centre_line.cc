@@ -1,6 +1,6 @@
 // The first stages of the stroke routine: the stroke's control points become
-// its centre line, simplified, extended for square caps, measured and split
-// where the taper law needs it.
+// its centre line, simplified, extended for square caps when it is open,
+// measured and split where the taper law needs it.
 
 #include <cmath>
 #include <cstddef>
@@ -158,9 +158,9 @@ extend_end (double &x, double &y, double nx, double ny, double distance)
   y += distance * vy / len;
 }
 
-// Square caps: the first and the last vertex move outward along their own
-// segments by half the setting's width, so that the outline runs past the
-// ends. The start moves first; a two-vertex line measures its end direction
+// Square caps of an open stroke: the first and the last vertex move outward
+// along their own segments by half the setting's width, so that the outline
+// runs past the ends. The start moves first; a two-vertex line measures its end direction
 // from the moved start.
 void
 extend_square_caps (CentreLine &line)
@@ -202,6 +202,7 @@ build_centre_line (const double *points,
   line.xs.clear ();
   line.ys.clear ();
   line.arclen.clear ();
+  line.closed = closed;
 
   // A count that is not a multiple of six: the last, partial anchor is not
   // read.
@@ -226,7 +227,9 @@ build_centre_line (const double *points,
   if (line.xs.size () < 2)
     return false;
 
-  if (tvals.cap == 2)
+  // A closed stroke has no ends: its first and last vertex are the one
+  // closing point, which is joined, not capped.
+  if (tvals.cap == 2 && ! closed)
     {
       extend_square_caps (line);
       drop_repeated_vertices (line);

@@ -1,9 +1,11 @@
 // The polygon stages of the stroke routine: per inner vertex the incoming
 // segment's quadrilateral with its join, the last segment, the polygon of a
-// two-vertex line and the round caps, handed over one at a time.
+// two-vertex line, and the closing join of a closed line or the round caps
+// of an open one, handed over one at a time.
 
 #include "stroke_core.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -150,10 +152,15 @@ public:
     return arc_samples_;
   }
 
-  // Arc polygons have the buffer sized to exactly what they hold; every
-  // other polygon needs 12 doubles at most, which the buffer always has
-  // before the caps (a round join's arc gives at least one sample).
-  void resize (std::size_t doubles) { poly_.resize (doubles); }
+  // Makes room for `points` more points after those written. Arc polygons
+  // grow the buffer to what they hold; it never shrinks, so the 12 doubles
+  // that every other polygon needs at most are always there.
+  void room (std::size_t points)
+  {
+    const std::size_t need = static_cast<std::size_t> (count_) + 2 * points;
+    if (poly_.size () < need)
+      poly_.resize (need);
+  }
 
   void emit ()
   {
@@ -235,12 +242,65 @@ round_join (StrokeOut &out, Vec prev, Vec at,
   const std::vector<CurveSample> &s =
     out.flatten ({ from.x, from.y, to.x, to.y, at.x, at.y, 0.0, 1.0 });
 
-  out.resize (2 * s.size () + 10);
+  out.room (s.size () + 5);
   out << prev + in.start;
   for (const CurveSample &sample : s)
     out << Vec { sample.x, sample.y };
   out << to << at << at - in.end << prev - in.start;
   out.emit ();
+}
+
+// The two segments that meet at a vertex, their offsets turned to the outer
+// side of the turn there, and where their outer edges meet.
+struct Corner
+{
+  SegmentOffsets in;
+  SegmentOffsets out;
+  double         turn;         // the cross product of the two directions
+  bool           edges_meet;   // false: no wedge, whatever the join
+  Vec            tip;          // where they meet, when they do
+};
+
+Corner
+outer_corner (Vec prev, Vec at, Vec next, SegmentOffsets in, SegmentOffsets out)
+{
+  const Vec d_in  = at - prev;
+  const Vec d_out = next - at;
+  Corner c { in, out, cross_product (d_in.x, d_in.y, d_out.x, d_out.y), false, {} };
+
+  // Turn every offset to the outer side of the turn at `at`: a positive
+  // cross product means the line bends towards the side get_offsets points
+  // to.
+  if (c.turn > 0.0)
+    {
+      c.in  = { -in.start, -in.end };
+      c.out = { -out.start, -out.end };
+    }
+
+  // Exact reversal: the outgoing segment runs straight back along the
+  // incoming one. There is no outer side, and a round join would be a half
+  // turn about `at`; the vertex gets no wedge, as when the outer edges are
+  // parallel.
+  const bool reversal = c.turn == 0.0 && dot (d_in, d_out) < 0.0;
+
+  c.edges_meet =
+    ! reversal
+    && vectors_intersect (prev.x + c.in.start.x, prev.y + c.in.start.y,
+                          at.x + c.in.end.x, at.y + c.in.end.y,
+                          at.x + c.out.start.x, at.y + c.out.start.y,
+                          next.x + c.out.end.x, next.y + c.out.end.y,
+                          &c.tip.x, &c.tip.y);
+  return c;
+}
+
+// Whether a miter's tip stays: its distance from the vertex is at most
+// miter_limit times `half_width_sq`'s root, |at - tip|^2 <= limit^2 h^2.
+bool
+tip_within_limit (Vec at, Vec tip, double half_width_sq)
+{
+  const Vec    to_tip = at - tip;
+  const double limit  = tvals.miter_limit * tvals.miter_limit * half_width_sq;
+  return ! (dot (to_tip, to_tip) > limit);
 }
 
 void
@@ -265,61 +325,31 @@ vertex_loop (const CentreLine &line,
       const Vec prev  = vertex (line, i - 1);
       const Vec at    = vertex (line, i);
       const Vec next  = vertex (line, i + 1);
-      const Vec d_in  = at - prev;
-      const Vec d_out = next - at;
 
       const double h_next = half_width (arclen[i + 1]);
-      const Vec    n_out  = unit_normal (d_out);
-      SegmentOffsets in      = { h_prev * n_in, h_at * n_in };
-      SegmentOffsets outward = { h_at * n_out, h_next * n_out };
+      const Vec    n_out  = unit_normal (next - at);
+      const Corner c = outer_corner (prev, at, next,
+                                     { h_prev * n_in, h_at * n_in },
+                                     { h_at * n_out, h_next * n_out });
       h_prev = h_at;
       h_at   = h_next;
       n_in   = n_out;
 
-      // Turn every offset to the outer side of the turn at `at`: a positive
-      // cross product means the line bends towards the side get_offsets
-      // points to.
-      const double turn = cross_product (d_in.x, d_in.y, d_out.x, d_out.y);
-      if (turn > 0.0)
-        {
-          in      = { -in.start, -in.end };
-          outward = { -outward.start, -outward.end };
-        }
-
-      // Exact reversal: the outgoing segment runs straight back along the
-      // incoming one. There is no outer side, and a round join would be a
-      // half turn about `at`; the vertex gets no wedge, as when the outer
-      // edges are parallel.
-      const bool reversal = turn == 0.0 && dot (d_in, d_out) < 0.0;
-
-      Vec tip;
-      const bool edges_meet =
-        ! reversal
-        && vectors_intersect (prev.x + in.start.x, prev.y + in.start.y,
-                              at.x + in.end.x, at.y + in.end.y,
-                              at.x + outward.start.x, at.y + outward.start.y,
-                              next.x + outward.end.x, next.y + outward.end.y,
-                              &tip.x, &tip.y);
-
-      if (! edges_meet)
-        quadrilateral (out, prev, at, in);
+      if (! c.edges_meet)
+        quadrilateral (out, prev, at, c.in);
       else if (tvals.join == 0)
         {
-          // The tip stays while its distance from the vertex is at most
-          // miter_limit half widths: |at - tip|^2 <= limit^2 |in_end|^2.
-          const Vec    to_tip = at - tip;
-          const double limit  = tvals.miter_limit * tvals.miter_limit
-                                * dot (in.end, in.end);
-          const Vec corner = dot (to_tip, to_tip) > limit ? at + in.end : tip;
-          wedge_polygon (out, prev, at, in, outward.start, corner);
+          const Vec corner =
+            tip_within_limit (at, c.tip, dot (c.in.end, c.in.end)) ? c.tip : at + c.in.end;
+          wedge_polygon (out, prev, at, c.in, c.out.start, corner);
         }
       else if (tvals.join == 2)
-        wedge_polygon (out, prev, at, in, outward.start, at + in.end);
+        wedge_polygon (out, prev, at, c.in, c.out.start, at + c.in.end);
       else
-        round_join (out, prev, at, in, outward.start);
+        round_join (out, prev, at, c.in, c.out.start);
 
       if (i == n - 2)
-        quadrilateral (out, at, next, outward);
+        quadrilateral (out, at, next, c.out);
 
       // Stroke count 0 would give no finite fraction to show.
       const double fraction =
@@ -328,6 +358,101 @@ vertex_loop (const CentreLine &line,
         / static_cast<double> (stroke_count);
       if (std::isfinite (fraction))
         out.progress (fraction);
+    }
+}
+
+// The round join of the closing point: the arc about the vertex from the
+// incoming segment's outer corner to the outgoing one's, as at an inner
+// vertex. Where the two half widths differ it is a spiral, its radius
+// moving evenly with the angle from the one half width to the other; it
+// follows the samples of the wider round join's arc, so it lies within
+// that join, leaves no step on the outer side and takes the arc's share of
+// the samples' allowance.
+void
+closing_round_join (StrokeOut &out, Vec at, Vec from, Vec to,
+                    Vec unit_in, Vec unit_out, double r_in, double r_out)
+{
+  const double r = std::max (r_in, r_out);
+  if (! (r > 0.0))
+    return;
+  const Vec arc_from = at + r * unit_in;
+  const Vec arc_to   = at + r * unit_out;
+  const std::vector<CurveSample> &s =
+    out.flatten ({ arc_from.x, arc_from.y, arc_to.x, arc_to.y, at.x, at.y, 0.0, 1.0 });
+
+  out.room (s.size () + 2);
+  out << at << from;
+  // The arc's halving splits its angle where it splits t, so a sample's t
+  // is its share of the turn.
+  for (std::size_t k = 1; k < s.size (); k++)
+    {
+      const Vec sample = { s[k].x, s[k].y };
+      if (r_in == r_out)
+        out << sample;
+      else
+        out << at + ((r_in + (r_out - r_in) * s[k].t) / r) * (sample - at);
+    }
+  out << to;
+  out.emit ();
+}
+
+// The join at the closing point of a closed line, between its last segment
+// and its first, handed over as a wedge of its own on the outer side: the
+// two segments' quadrilaterals are already out, from the vertex loop, and
+// overlap on the inner side as at any inner vertex. The incoming segment
+// ends at the end width, the outgoing one starts at the start width:
+//
+// - miter: the two outer edges, continued, meet at the tip, which stays
+//   while it lies ahead of the incoming corner and behind the outgoing one
+//   and within miter_limit times the larger of the two half widths from
+//   the vertex; otherwise the bevel;
+// - bevel: straight from the incoming segment's outer corner to the
+//   outgoing one's;
+// - round: the arc about the vertex, or the spiral of closing_round_join
+//   where the half widths differ.
+//
+// With equal widths this is the wedge an inner vertex gets. A straight
+// closure, or one whose outer edges do not meet, adds nothing; where the
+// widths differ, the step between them stays on the inner side, as the
+// wider segment's end.
+void
+closing_join (const CentreLine &line, StrokeOut &out)
+{
+  const std::size_t n = line.xs.size ();
+  const std::vector<double> &arclen = line.arclen;
+  const Vec prev = vertex (line, n - 2);
+  const Vec at   = vertex (line, 0);   // and the last vertex, on the same point
+  const Vec next = vertex (line, 1);
+
+  const Vec    n_in  = unit_normal (at - prev);
+  const Vec    n_out = unit_normal (next - at);
+  const double h_in  = half_width (arclen[n - 1]);
+  const double h_out = half_width (arclen[0]);
+  const Corner c = outer_corner (prev, at, next,
+                                 { half_width (arclen[n - 2]) * n_in, h_in * n_in },
+                                 { h_out * n_out, half_width (arclen[1]) * n_out });
+  if (c.turn == 0.0 || ! c.edges_meet)
+    return;
+
+  const Vec from = at + c.in.end;
+  const Vec to   = at + c.out.start;
+  if (tvals.join == 0)
+    {
+      const bool on_edges = dot (c.tip - from, at - prev) >= 0.0
+                            && dot (c.tip - to, next - at) <= 0.0;
+      const double h_sq = std::max (dot (c.in.end, c.in.end), dot (c.out.start, c.out.start));
+      if (on_edges && tip_within_limit (at, c.tip, h_sq))
+        out.emit_points (at, from, c.tip, to);
+      else
+        out.emit_points (at, from, to);
+    }
+  else if (tvals.join == 2)
+    out.emit_points (at, from, to);
+  else
+    {
+      const double side = c.turn > 0.0 ? -1.0 : 1.0;
+      closing_round_join (out, at, from, to, side * n_in, side * n_out,
+                          std::fabs (h_in), std::fabs (h_out));
     }
 }
 
@@ -342,25 +467,35 @@ two_vertex_polygon (const CentreLine &line, StrokeOut &out)
                               offset_at (line.arclen[1], d) });
 }
 
-// A round cap at `end`, whose segment has direction d; `inward` is +1 at the
-// start (d points into the stroke) and -1 at the end. The arc joins the two
-// corners of the end edge about a centre Q 2 pixels inside the stroke (an arc
-// about the end vertex itself would be a half turn), and the polygon closes
-// through Q: a circular segment a little flatter than a half disc.
+// A round cap at `end`, whose segment has direction d; `outward` is -1 at the
+// start (d points into the stroke) and +1 at the end. The cap is the half
+// disc of the end's half width h about the end vertex: its arc runs from
+// one corner of the end edge to the other as two quarter turns, through the
+// tip h past the end along the stroke, so that it reaches exactly that far,
+// and the polygon closes along the end edge, which the end segment's
+// quadrilateral shares. A half width of 0 has no cap.
 void
-round_cap (StrokeOut &out, Vec end, Vec d, double fraction, double inward)
+round_cap (StrokeOut &out, Vec end, Vec d, double fraction, double outward)
 {
-  const Vec off    = offset_at (fraction, d);
-  const Vec centre = end + (inward * 2.0 / norm (d)) * d;
-  const Vec from   = end + off;
-  const Vec to     = end - off;
-  const std::vector<CurveSample> &s =
-    out.flatten ({ from.x, from.y, to.x, to.y, centre.x, centre.y, 0.0, 1.0 });
+  const double h = half_width (fraction);
+  if (h == 0.0)
+    return;
+  const Vec off  = h * unit_normal (d);
+  const Vec from = end + off;
+  const Vec to   = end - off;
+  const Vec tip  = end + (outward * std::fabs (h) / norm (d)) * d;
 
-  out.resize (2 * s.size () + 4);
-  for (const CurveSample &sample : s)
-    out << Vec { sample.x, sample.y };
-  out << to << centre;
+  for (const ArcSegment &quarter : { ArcSegment { from.x, from.y, tip.x, tip.y,
+                                                  end.x, end.y, 0.0, 1.0 },
+                                     ArcSegment { tip.x, tip.y, to.x, to.y,
+                                                  end.x, end.y, 0.0, 1.0 } })
+    {
+      const std::vector<CurveSample> &s = out.flatten (quarter);
+      out.room (s.size () + 1);
+      for (const CurveSample &sample : s)
+        out << Vec { sample.x, sample.y };
+    }
+  out << to;
   out.emit ();
 }
 
@@ -370,8 +505,8 @@ round_caps (const CentreLine &line, StrokeOut &out)
   const std::size_t n = line.xs.size ();
   const Vec first = vertex (line, 0);
   const Vec last  = vertex (line, n - 1);
-  round_cap (out, first, vertex (line, 1) - first, line.arclen[0], 1.0);
-  round_cap (out, last, last - vertex (line, n - 2), line.arclen[n - 1], -1.0);
+  round_cap (out, first, vertex (line, 1) - first, line.arclen[0], -1.0);
+  round_cap (out, last, last - vertex (line, n - 2), line.arclen[n - 1], 1.0);
 }
 
 } // namespace
@@ -403,6 +538,12 @@ stroke_centre_line (const CentreLine &line,
   else
     two_vertex_polygon (line, out);
 
-  if (tvals.cap == 1)
+  // A closed line has no ends to cap, whatever the cap setting.
+  if (line.closed)
+    {
+      if (line.xs.size () >= 3)
+        closing_join (line, out);
+    }
+  else if (tvals.cap == 1)
     round_caps (line, out);
 }

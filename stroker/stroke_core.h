@@ -46,11 +46,14 @@ void stroke_core (const double *points,
 // The centre line of one stroke as the polygon stages receive it: vertex k
 // is (xs[k], ys[k]); arclen[k] is the share of the stroke's length before
 // it, 0 at the first vertex and 1 at the last. All three have one length.
+// A closed line ends where it starts, on the same point: it has no ends to
+// cap, and its closing point is joined as an inner vertex is.
 struct CentreLine
 {
   std::vector<double> xs;
   std::vector<double> ys;
   std::vector<double> arclen;
+  bool                closed = false;
 };
 
 // Most vertices the flattened centre line of one stroke may have, before
@@ -82,8 +85,8 @@ constexpr std::size_t max_centre_line_vertices = std::size_t (1) << 21;
 constexpr std::size_t max_extra_arc_samples = std::size_t (1) << 20;
 
 // The first stages of a stroke: flattens the control points into the centre
-// line, simplifies it, drops repeated vertices, moves the ends out for square
-// caps, measures the arc length and adds the vertices of the taper law
+// line, simplifies it, drops repeated vertices, moves the ends of an open
+// stroke out for square caps, measures the arc length and adds the vertices of the taper law
 // (follow_taper_law). Returns false, with `line` in no defined
 // state, when the stroke has nothing to draw: fewer than two whole anchors,
 // a segment that cannot be followed within the tolerance (control points far
@@ -112,7 +115,8 @@ void follow_taper_law (CentreLine &line);
 // or more vertices, no segment of length 0): per inner vertex the incoming
 // segment's quadrilateral with its join and a progress value, the last
 // segment's quadrilateral (or the only one of a two-vertex line), then the
-// round caps.
+// join at the closing point of a closed line, or the round caps of an open
+// one.
 void stroke_centre_line (const CentreLine &line,
                          int               stroke_index,
                          int               stroke_count,

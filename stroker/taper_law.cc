@@ -183,6 +183,7 @@ follow_taper_law (CentreLine &line)
 
   // Built in room kept from stroke to stroke, then swapped in.
   thread_local CentreLine split;
+  split.closed = line.closed;
   split.xs.assign (line.xs.begin (), line.xs.begin () + k);
   split.ys.assign (line.ys.begin (), line.ys.begin () + k);
   split.arclen.assign (line.arclen.begin (), line.arclen.begin () + k);

@@ -115,10 +115,11 @@ TEST_F (StrokeBounds, HeavyOrdinaryStrokesDrawAllOfIt)
     std::vector<double> points;
     bool                closed;
     double              tolerance;
+    std::size_t         after_loop;   // the closing join, or two round caps
   };
   const Case cases[] = {
-    { "circle of radius 1e6 at the finest tolerance", circle (1e6), true, 1e-4 },
-    { "20 000 curved anchors 5 pixels apart", wavy_path (20000, 5, 20), false, 0.05 },
+    { "circle of radius 1e6 at the finest tolerance", circle (1e6), true, 1e-4, 1 },
+    { "20 000 curved anchors 5 pixels apart", wavy_path (20000, 5, 20), false, 0.05, 2 },
   };
   for (const Case &c : cases)
     {
@@ -130,12 +131,13 @@ TEST_F (StrokeBounds, HeavyOrdinaryStrokesDrawAllOfIt)
       ASSERT_GT (line.xs.size (), std::size_t (1) << 18) << c.name;
 
       // As the third of four strokes: n - 2 vertex polygons, the last
-      // segment, two round caps; progress from above 2/4 up to 3/4.
+      // segment, then the closing join or the round caps; progress from
+      // above 2/4 up to 3/4.
       CountingSink sink;
       stroke_core (c.points.data (), static_cast<int> (c.points.size ()), c.closed,
                    2, 4, sink);
       const std::size_t n = line.xs.size ();
-      EXPECT_EQ (sink.polygons, n - 1 + 2) << c.name;
+      EXPECT_EQ (sink.polygons, n - 1 + c.after_loop) << c.name;
       ASSERT_EQ (sink.progress_values.size (), n - 2) << c.name;
       EXPECT_GT (sink.progress_values.front (), 0.5) << c.name;
       EXPECT_EQ (sink.progress_values.back (), 0.75) << c.name;

@@ -35,17 +35,12 @@ covered (const RecordingSink &sink, Vec p)
   return covered_at (sink, p.x, p.y);
 }
 
-// How far the outline runs past an end vertex along the stroke.
+// How far the outline runs past an end vertex along the stroke: half the
+// width for round and square caps.
 double
 cap_reach (int32_t cap, double width)
 {
-  const double h = width * 0.5;
-  switch (cap)
-    {
-    case 1:  return std::sqrt (h * h + 4.0) - 2.0;
-    case 2:  return h;
-    default: return 0.0;
-    }
+  return cap == 1 || cap == 2 ? width * 0.5 : 0.0;
 }
 
 // ---------------------------------------------------------------------------
@@ -104,11 +99,9 @@ protected:
         EXPECT_FALSE (covered (sink_, base + (side * (width * 0.5 + eps)) * normal));
       }
 
-    // Along: a flattened round cap may fall short of its arc by half the
-    // tolerance.
+    // Along: a round cap's arc has a vertex at its tip.
     const double reach = cap_reach (cap, width);
-    const double short_by = cap == 1 ? tvals.tolerance * 0.5 : 0.0;
-    EXPECT_TRUE (covered (sink_, e + (std::max (reach - short_by, 0.0) - delta) * outward));
+    EXPECT_TRUE (covered (sink_, e + (reach - delta) * outward));
     EXPECT_FALSE (covered (sink_, e + (reach + delta) * outward));
   }
 
@@ -159,13 +152,8 @@ TEST_P (StraightOutline, BoundsAreTheCentreLineOutset)
   EXPECT_NEAR (min_y, -half, 1e-9);
   EXPECT_NEAR (max_y, half, 1e-9);
 
-  const double short_by = cap == 1 ? tvals.tolerance * 0.5 : 0.0;
-  const double start_reach = cap_reach (cap, w.start);
-  const double end_reach   = cap_reach (cap, w.end);
-  EXPECT_LE (min_x, -start_reach + short_by + 1e-9);
-  EXPECT_GE (min_x, -start_reach - 1e-9);
-  EXPECT_GE (max_x, 100 + end_reach - short_by - 1e-9);
-  EXPECT_LE (max_x, 100 + end_reach + 1e-9);
+  EXPECT_NEAR (min_x, -cap_reach (cap, w.start), 1e-9);
+  EXPECT_NEAR (max_x, 100 + cap_reach (cap, w.end), 1e-9);
 }
 
 std::string
@@ -188,6 +176,132 @@ INSTANTIATE_TEST_SUITE_P (
   testing::Combine (testing::Values (shapes[0]), testing::ValuesIn (widths),
                     testing::Values (0, 1, 2), testing::Values (0, 1, 2)),
   [] (const auto &info) { return outline_name (info.param); });
+
+// ---------------------------------------------------------------------------
+// A round cap is the half disc of the end's half width about the end vertex,
+// flattened within the tolerance.
+
+using CapParam = std::tuple<double /*width*/, double /*tolerance*/>;
+class RoundCap : public StrokerTestP<CapParam> {};
+
+TEST_P (RoundCap, IsTheHalfDiscAboutTheEnd)
+{
+  const auto [width, tolerance] = GetParam ();
+  tvals           = settings (width, width, 1, 0);
+  tvals.exponent  = 1.0;
+  tvals.tolerance = tolerance;
+  // A slanted line, along (0.6, 0.8).
+  const Point a = { 10, 20 }, b = { 70, 100 };
+  const RecordingSink sink = stroke_alone (anchors_at ({ a, b }));
+  ASSERT_EQ (sink.polygons.size (), 3u);   // the line, the start cap, the end cap
+
+  const double h = width * 0.5, eps = 1e-9 * h;
+  for (int end = 0; end < 2; end++)
+    {
+      const Point  c   = end == 0 ? a : b;
+      const Vec    out = end == 0 ? Vec { -0.6, -0.8 } : Vec { 0.6, 0.8 };
+      const std::vector<double> &p = sink.polygons[1 + end].coords;
+      const std::size_t m = p.size () / 2;
+      const auto at = [&] (std::size_t k) { return Vec { p[2 * k] - c.x, p[2 * k + 1] - c.y }; };
+
+      // Every point on the circle and none behind the end edge; one is the
+      // tip, h past the end.
+      bool tip = false;
+      for (std::size_t k = 0; k < m; k++)
+        {
+          const Vec v = at (k);
+          EXPECT_NEAR (std::hypot (v.x, v.y), h, eps) << "end " << end << " point " << k;
+          EXPECT_GE (v.x * out.x + v.y * out.y, -eps) << "end " << end << " point " << k;
+          tip = tip || std::hypot (v.x - h * out.x, v.y - h * out.y) <= eps;
+        }
+      EXPECT_TRUE (tip) << "end " << end;
+
+      // It closes along the end edge, a diameter; every other edge is a
+      // chord within half the tolerance of the circle, so the polygon holds
+      // the half disc of radius h - tolerance / 2.
+      const Vec first = at (0), last = at (m - 1);
+      EXPECT_NEAR (std::hypot (last.x - first.x, last.y - first.y), 2 * h, eps) << "end " << end;
+      for (std::size_t k = 0; k + 1 < m; k++)
+        {
+          const Vec u = at (k), v = at (k + 1);
+          const double chord = std::hypot (v.x - u.x, v.y - u.y);
+          const double from_centre = std::fabs (u.x * v.y - u.y * v.x) / chord;
+          EXPECT_GE (from_centre, h - tolerance * 0.5 - eps) << "end " << end << " edge " << k;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+  WidthsAndTolerances, RoundCap,
+  testing::Combine (testing::Values (2.0, 3.0, 24.0, 200.0), testing::Values (0.05, 0.5, 5.0)),
+  [] (const auto &info) {
+    return "width_" + std::to_string ((int) std::get<0> (info.param)) + "_tolerance_"
+           + std::to_string ((int) (100 * std::get<1> (info.param))) + "_hundredths";
+  });
+
+// ---------------------------------------------------------------------------
+// A closed stroke has no caps, and its closing point is joined as any
+// corner is.
+
+using ClosedStroke = StrokerTest;
+
+const std::vector<double> closed_square =
+  anchors_at ({ { 0, 0 }, { 100, 0 }, { 100, 100 }, { 0, 100 } });
+
+double
+area_of_union (const RecordingSink &sink)
+{
+  PolygonUnion unite ({ -50, -50, 150, 150 });
+  START = 1;
+  for (const Emitted &e : sink.polygons)
+    unite.polygon (e.coords.data (), static_cast<int> (e.coords.size ()));
+  return enclosed_area (unite.contours ());
+}
+
+// 24 wide: the frame from -12 to 112 round the hole from 12 to 88, less
+// what each join cuts off at all four corners alike, for every cap.
+TEST_F (ClosedStroke, SquareIsJoinedAlikeAtEveryCorner)
+{
+  const double frame = 124.0 * 124.0 - 76.0 * 76.0;
+  // Miter, round (a quarter turn of radius 12 in four chords), bevel.
+  const double cut[] = { 0.0, 144.0 - 4 * 72.0 * std::sin (M_PI / 8), 72.0 };
+  for (int32_t join : { 0, 1, 2 })
+    for (int32_t cap : { 0, 1, 2 })
+      {
+        tvals = settings (24, 24, cap, join);
+        EXPECT_NEAR (area_of_union (stroke_alone (closed_square, true)),
+                     frame - 4 * cut[join], 0.05)
+          << "join " << join << " cap " << cap;
+      }
+}
+
+// Where the closing point lies on a straight side, or the stroke turns
+// there by nothing at all, the closed stroke is the open one from the same
+// point round to it again with butt caps: the closure adds nothing, and no
+// cap is drawn, with equal widths as with a step between them.
+TEST_F (ClosedStroke, AStraightClosureAddsNothing)
+{
+  const std::vector<double> closed =
+    anchors_at ({ { 50, 0 }, { 100, 0 }, { 100, 100 }, { 0, 100 }, { 0, 0 } });
+  const std::vector<double> open =
+    anchors_at ({ { 50, 0 }, { 100, 0 }, { 100, 100 }, { 0, 100 }, { 0, 0 }, { 50, 0 } });
+  for (const Widths w : { Widths { 24, 24 }, Widths { 24, 8 } })
+    for (int32_t join : { 0, 1, 2 })
+      {
+        tvals = settings (w.start, w.end, 0, join);
+        const RecordingSink want = stroke_alone (open);
+        for (int32_t cap : { 0, 1, 2 })
+          {
+            tvals.cap = cap;
+            const RecordingSink got = stroke_alone (closed, true);
+            ASSERT_EQ (got.polygons.size (), want.polygons.size ())
+              << w.end << " join " << join << " cap " << cap;
+            for (std::size_t k = 0; k < got.polygons.size (); k++)
+              EXPECT_EQ (got.polygons[k].coords, want.polygons[k].coords)
+                << w.end << " join " << join << " cap " << cap << " polygon " << k;
+          }
+      }
+}
 
 // ---------------------------------------------------------------------------
 // Strokes that should draw exactly what a cleaner stroke draws, or nothing.

@@ -92,13 +92,16 @@ const StrokeCase stroke_cases[] = {
   // The ends move out by half their widths before the arc length is taken.
   { "square_caps", linear (settings (10, 2, 2, 0)), straight,
     { { { -5, 5 }, { 101, 1 }, { 101, -1 }, { -5, -5 } } } },
-  // Start cap: arc from (0, 5) to (0, -5) about (2, 0), radius sqrt(29), in
-  // quarters; end cap: (100, 1) to (100, -1) about (98, 0), flat at once.
+  // Start cap: the half disc of radius 5 about (0, 0), two quarter turns
+  // through (-5, 0) in sixteenths each; end cap: radius 1 about (100, 0),
+  // through (101, 0) in eighths.
   { "round_caps", linear (settings (10, 2, 1, 0)), straight,
     { straight_quad,
-      { { 0, 5 }, { -2.459279, 3.019079 }, { -3.385165, 0 }, { -2.459279, -3.019079 },
-        { 0, -5 }, { 2, 0 } },
-      { { 100, 1 }, { 100, -1 }, { 98, 0 } } } },
+      { { 0, 5 }, { -1.913417, 4.619398 }, { -3.535534, 3.535534 }, { -4.619398, 1.913417 },
+        { -5, 0 }, { -4.619398, -1.913417 }, { -3.535534, -3.535534 },
+        { -1.913417, -4.619398 }, { 0, -5 } },
+      { { 100, 1 }, { 100.707107, 0.707107 }, { 101, 0 }, { 100.707107, -0.707107 },
+        { 100, -1 } } } },
 };
 
 class StrokePolygons : public StrokerTestP<StrokeCase> {};
@@ -110,6 +113,106 @@ TEST_P (StrokePolygons, MatchTheConstruction)
 }
 
 INSTANTIATE_TEST_SUITE_P (Strokes, StrokePolygons, testing::ValuesIn (stroke_cases),
+                          [] (const auto &info) { return std::string (info.param.name); });
+
+// ---------------------------------------------------------------------------
+// The join at the closing point of a closed stroke, handed over after the
+// vertex loop as a wedge of its own: the closed square turns a right angle
+// at (0, 0), from its last side, down x = 0, into its first, along y = 0.
+// Its outer side is -x, -y.
+
+struct ClosingCase
+{
+  const char          *name;
+  TaperValues          values;
+  std::vector<double>  path;
+  Polygon              want;   // the stroke's last polygon
+};
+
+const std::vector<double> square =
+  anchors_at ({ { 0, 0 }, { 100, 0 }, { 100, 100 }, { 0, 100 } });
+// In along +x, out at 30 degrees: outer side -y.
+const std::vector<double> shallow =
+  anchors_at ({ { 0, 0 }, { 50 * std::sqrt (3.0), 50 }, { 0, 150 }, { -100, 0 } });
+// A hairpin closure, 5.7 degrees between the sides: outer side -x.
+const std::vector<double> hairpin = anchors_at ({ { 0, 0 }, { 100, 5 }, { 100, -5 } });
+const double hairpin_x = -12 * 5 / std::hypot (5, 100), hairpin_y = 12 * 100 / std::hypot (5, 100);
+
+// Widths 24 to 8 along the perimeter: the closing point joins the end's
+// half width 4 (the last side, 6 to 4 wide, has the outer edge
+// x = -4 - 0.02 y) to the start's 12 (the first side, 12 to 10, has
+// y = -12 + 0.02 x). 8 to 24 is the mirror: 12 to 4, the edges
+// x = -12 + 0.02 y and y = -4 - 0.02 x.
+const double narrow_x = -3.76 / 1.0004, narrow_y = -12 + 0.02 * narrow_x;
+const double wide_x = -12.08 / 1.0004, wide_y = -4 - 0.02 * wide_x;
+
+// The round join from the last side's corner (-r_in, 0) to the first's
+// (0, -r_out): the quarter arc of the larger radius in sixteenths, its
+// samples at t 1/4, 1/2, 3/4 moved to the radius r_in + (r_out - r_in) t.
+Polygon
+closing_round (double r_in, double r_out)
+{
+  Polygon p = { { 0, 0 }, { -r_in, 0 } };
+  for (int k = 1; k < 4; k++)
+    {
+      const double r = r_in + (r_out - r_in) * k / 4, angle = M_PI * (1 + k / 8.0);
+      p.push_back ({ r * std::cos (angle), r * std::sin (angle) });
+    }
+  p.push_back ({ 0, -r_out });
+  return p;
+}
+
+const Polygon square_tip   = { { 0, 0 }, { -12, 0 }, { -12, -12 }, { 0, -12 } };
+const Polygon square_bevel = { { 0, 0 }, { -12, 0 }, { 0, -12 } };
+const Polygon narrow_tip   = { { 0, 0 }, { -4, 0 }, { narrow_x, narrow_y }, { 0, -12 } };
+const Polygon narrow_bevel = { { 0, 0 }, { -4, 0 }, { 0, -12 } };
+
+const ClosingCase closing_cases[] = {
+  { "miter", linear (settings (24, 24, 0, 0)), square, square_tip },
+  // sqrt(2) half widths to the tip: 1.5 keeps it, 1.4 does not.
+  { "miter_limit_1_5", linear (settings (24, 24, 0, 0, 1.5)), square, square_tip },
+  { "miter_limit_1_4", linear (settings (24, 24, 0, 0, 1.4)), square, square_bevel },
+  { "bevel", linear (settings (24, 24, 0, 2)), square, square_bevel },
+  { "round", linear (settings (24, 24, 0, 1)), square, closing_round (12, 12) },
+  // A hairpin closure, 5.7 degrees between the sides: its tip lies 20 half
+  // widths out, past the limit of 10.
+  { "sharp_closure_bevels", linear (settings (24, 24, 0, 0)), hairpin,
+    { { 0, 0 }, { hairpin_x, -hairpin_y }, { hairpin_x, hairpin_y } } },
+  { "narrow_end_miter", linear (settings (24, 8, 0, 0)), square, narrow_tip },
+  // The tip lies 12.65 from the vertex: the limit counts the larger half
+  // width, 12.
+  { "narrow_end_miter_limit_1_06", linear (settings (24, 8, 0, 0, 1.06)), square, narrow_tip },
+  { "narrow_end_miter_limit_1_05", linear (settings (24, 8, 0, 0, 1.05)), square, narrow_bevel },
+  { "narrow_end_bevel", linear (settings (24, 8, 0, 2)), square, narrow_bevel },
+  { "narrow_end_round", linear (settings (24, 8, 0, 1)), square, closing_round (4, 12) },
+  { "wide_end_miter", linear (settings (8, 24, 0, 0)), square,
+    { { 0, 0 }, { -12, 0 }, { wide_x, wide_y }, { 0, -4 } } },
+  { "wide_end_round", linear (settings (8, 24, 0, 1)), square, closing_round (12, 4) },
+  // The narrow end's outer edge, continued, meets the wide start's only
+  // ahead of its corner (6, -10.39): no miter there, the bevel instead.
+  { "narrow_end_shallow_turn_bevels", linear (settings (24, 8, 0, 0)), shallow,
+    { { 0, 0 }, { 0, -4 }, { 6, -6 * std::sqrt (3.0) } } },
+};
+
+class ClosingJoin : public StrokerTestP<ClosingCase> {};
+
+TEST_P (ClosingJoin, JoinsTheLastSideToTheFirst)
+{
+  const ClosingCase &c = GetParam ();
+  const std::vector<double> &path = c.path;
+  // Whatever the cap: a closed stroke has none.
+  for (int32_t cap : { 0, 1, 2 })
+    {
+      tvals     = c.values;
+      tvals.cap = cap;
+      const RecordingSink sink = stroke_alone (path, true);
+      // The vertex polygons and the last side, then the closing join.
+      ASSERT_EQ (sink.polygons.size (), path.size () / 6 + 1) << "cap " << cap;
+      expect_polygons ({ sink.polygons.back () }, { c.want });
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Strokes, ClosingJoin, testing::ValuesIn (closing_cases),
                           [] (const auto &info) { return std::string (info.param.name); });
 
 // ---------------------------------------------------------------------------
@@ -187,6 +290,9 @@ const CentreCase centre_cases[] = {
   { "open_corner", 0, triangle, false,
     { { 0, 0 }, { 30, 0 }, { 30, 40 } }, { 0, 3.0 / 7, 1 } },
   { "closed_triangle", 0, triangle, true,
+    { { 0, 0 }, { 30, 0 }, { 30, 40 }, { 0, 0 } }, { 0, 0.25, 7.0 / 12, 1 } },
+  // A closed stroke has no ends for square caps to move.
+  { "closed_square_caps", 2, triangle, true,
     { { 0, 0 }, { 30, 0 }, { 30, 40 }, { 0, 0 } }, { 0, 0.25, 7.0 / 12, 1 } },
   // Out and back along one line: length 0.
   { "closed_two_anchors", 0, straight, true, {}, {} },
