@@ -58,11 +58,16 @@ constexpr double on_edge_units = 1.5;
 // points in one ring, take time quadratic in its length.
 constexpr cl::cInt band_units = 128 * 256;
 
-// Each band unites the polygons that reach within this distance of it, cut
-// to its height and this margin, closes cracks on that, and only then is
-// cut to the band itself: the vertices near a band line see the same
-// neighbours as in the whole outline, and a sliver that crosses the line is
-// closed on both sides of it.
+// Each band unites the polygons that reach within this distance of it,
+// whole, closes cracks on that, and only then is cut to the band itself:
+// the vertices near a band line see the same neighbours as in the whole
+// outline. The polygons are not cut to the band and its margin first: where
+// two polygons nearly share an edge across a stroke, the sliver between
+// them is pinched shut at both ends, where they share their corners, and is
+// closed as a crack; cut off at one end, it is open, and the union comes
+// apart along it into two contours that nearly touch, which no dropping of
+// vertices within one contour closes (a light line of pixels, from the
+// outline to the cut, that the stitching keeps up to the band line).
 constexpr cl::cInt band_margin_units = 2 * 256;
 
 // A polygon that reaches over more bands than this (a stroke far wider
@@ -572,8 +577,19 @@ struct PolygonUnion::State
         const cl::cInt hi = band_bottom (k, band_margin_units);
         if (lo >= hi)
           continue;
+        // A polygon that covers the band and its margin is seen as such:
+        // later ones then cost nothing there.
+        Stack &s = band (k);
         cut_to_rows (rings, lo, hi, cut, cut_scratch);
-        add_to (band (k), cut);
+        if (cut.size () == 1 && s.is_region (cut[0]))
+          add_to (s, cut);
+        else if (k == last)
+          add_to (s, rings);
+        else
+          {
+            cut = rings;
+            add_to (s, cut);
+          }
       }
   }
 
@@ -603,6 +619,12 @@ struct PolygonUnion::State
         numbers.erase (std::unique (numbers.begin (), numbers.end ()), numbers.end ());
       }
 
+    // The polygons of the tall union are united whole: their cracks are
+    // closed before it is cut to each band.
+    cl::Paths tall_closed;
+    if (tall_union)
+      cl::CleanPolygons (*tall_union, tall_closed, crack_units);
+
     cl::Paths out, united, closed, piece;
     for (long k : numbers)
       {
@@ -616,7 +638,7 @@ struct PolygonUnion::State
             united = *u;
         if (tall_union)
           {
-            cut_to_rows (*tall_union, band_top (k, band_margin_units),
+            cut_to_rows (tall_closed, band_top (k, band_margin_units),
                          band_bottom (k, band_margin_units), cut, cut_scratch);
             if (! cut.empty ())
               {

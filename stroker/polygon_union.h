@@ -25,7 +25,7 @@ using Contour = std::vector<double>;
 // resolution of GIMP's scan conversion.
 //
 // The union is built per band of the box, 128 pixel rows high: each
-// polygon goes to the bands it reaches (most to one or two), so that no
+// polygon goes whole to the bands it reaches (most to one or two), so that no
 // ring Clipper builds is longer than a band's part of the outline. Memory
 // follows the outline, not the number of polygons: each band unites its
 // polygons in small batches as they come, and the batches' unions into

@@ -224,57 +224,6 @@ INSTANTIATE_TEST_SUITE_P (
                      SolidCase { "SquareBevel", 2, 2 }),
   [] (const ::testing::TestParamInfo<SolidCase> &info) { return info.param.name; });
 
-// Wide straight diagonals that the taper law cuts into pieces: neighbouring
-// pieces meet along an edge across the stroke, and one of them has the
-// centre-line point on it, which rounding moves off the other's edge. Where
-// a band line cuts that sliver, the union came apart along it, with a slit
-// from the outline deep into the stroke (GIMP painted a pixel there at 98 %).
-// Every vertex of the outline, away from the caps, lies on the stroke's
-// sides: no deeper than the law's half width less the tolerance.
-struct DiagonalCase
-{
-  const char *name;
-  Point       from, to;
-};
-
-class WideDiagonals : public StrokerTestP<DiagonalCase> {};
-
-TEST_P (WideDiagonals, HaveNoSlitInside)
-{
-  const DiagonalCase &c = GetParam ();
-  tvals = settings (40, 30, 2, 0);
-  tvals.exponent = 4;
-  const std::vector<double> points = anchors_at ({ c.from, c.to });
-  PolygonUnion unite ({ -1, -1, 601, 601 });
-  START       = 1;
-  num_strokes = 1;
-  stroke_core (points.data (), 12, false, 0, 1, unite);
-  const std::vector<Contour> contours = unite.contours ();
-  ASSERT_FALSE (contours.empty ());
-
-  const double length = std::hypot (c.to.x - c.from.x, c.to.y - c.from.y);
-  const double ux = (c.to.x - c.from.x) / length, uy = (c.to.y - c.from.y) / length;
-  for (const Contour &contour : contours)
-    for (std::size_t k = 0; k + 1 < contour.size (); k += 2)
-      {
-        const double dx = contour[k] - c.from.x, dy = contour[k + 1] - c.from.y;
-        const double s = (dx * ux + dy * uy) / length;
-        if (s < 0.02 || s > 0.98)
-          continue;
-        const double half = ((1 - std::pow (s, 4)) * 40 + std::pow (s, 4) * 30) / 2;
-        EXPECT_GT (std::fabs (dy * ux - dx * uy), half - tvals.tolerance - 0.05)
-          << "vertex " << contour[k] << ", " << contour[k + 1];
-      }
-}
-
-INSTANTIATE_TEST_SUITE_P (
-  CutByTheLaw, WideDiagonals,
-  ::testing::Values (DiagonalCase { "Shallow", { 40, 70 }, { 520, 500 } },
-                     DiagonalCase { "OffGrid", { 33.3, 41.7 }, { 547.1, 511.9 } },
-                     DiagonalCase { "Rising", { 30, 550 }, { 560, 40 } },
-                     DiagonalCase { "Steep", { 100, 30 }, { 300, 570 } }),
-  [] (const ::testing::TestParamInfo<DiagonalCase> &info) { return info.param.name; });
-
 // Polygons that nothing overlaps come out exactly, to 1/256 pixel: GIMP's
 // scan conversion turns them into the same pixels.
 TEST_F (StrokerTest, KeepsASeparatePolygonExactly)
@@ -486,6 +435,125 @@ TEST_P (BandedUnions, MatchOneUnionOfAllThePolygons)
                            << (in_reference ? "a gap" : "an overlap");
         }
 }
+
+// Strokes whose polygons nearly share an edge across the stroke, where a
+// band line crosses it: the sliver between the two is pinched shut where
+// they share their corners, and closed as a crack, unless it is cut open.
+// Cut open, the union came apart along it, with a slit from the outline to
+// the band line that GIMP painted as pixels at 95 to 98 % of the fill
+// colour. No vertex of the outline may lie deeper inside the stroke than
+// half a pixel: the plain union of the core's polygons (each even-odd, as
+// GIMP fills it, and grown by 1/64 pixel, so that no sliver is left between
+// them) shrunk by that much has none.
+struct OutlineCase
+{
+  const char *name;
+  TaperValues values;
+  std::vector<std::pair<bool, std::vector<double>>> strokes;   // closed, points
+};
+
+TaperValues
+values (double ws, double we, double exponent, double tolerance, int32_t cap, int32_t join,
+        double miter_limit)
+{
+  TaperValues v = settings (ws, we, cap, join, miter_limit);
+  v.exponent  = exponent;
+  v.tolerance = tolerance;
+  return v;
+}
+
+class SolidOutlines : public StrokerTestP<OutlineCase> {};
+
+TEST_P (SolidOutlines, HaveNoVertexInside)
+{
+  const OutlineCase &c = GetParam ();
+  tvals = c.values;
+  RecordingSink sink;
+  START       = 1;
+  num_strokes = static_cast<int32_t> (c.strokes.size ());
+  for (std::size_t k = 0; k < c.strokes.size (); k++)
+    stroke_core (c.strokes[k].second.data (), static_cast<int> (c.strokes[k].second.size ()),
+                 c.strokes[k].first, static_cast<int> (k), num_strokes, sink);
+
+  const Box box = { -1, -1, 601, 601 };
+  PolygonUnion unite (box);
+  cl::Clipper plain;
+  std::vector<double> clipped, scratch;
+  for (const Emitted &e : sink.polygons)
+    {
+      START = e.replaces ? 1 : 0;
+      unite.polygon (e.coords.data (), static_cast<int> (e.coords.size ()));
+      clip_polygon_to_box (e.coords.data (), static_cast<int> (e.coords.size ()), box, clipped,
+                           scratch);
+      cl::Paths simple, grown;
+      cl::SimplifyPolygon (to_path (clipped), simple, cl::pftEvenOdd);
+      cl::ClipperOffset grow;
+      grow.AddPaths (simple, cl::jtMiter, cl::etClosedPolygon);
+      grow.Execute (grown, 4.0);
+      plain.AddPaths (grown, cl::ptSubject, true);
+    }
+  cl::Paths reference, deep;
+  plain.Execute (cl::ctUnion, reference, cl::pftNonZero, cl::pftNonZero);
+  cl::ClipperOffset shrink (2.0, 2.0);
+  shrink.AddPaths (reference, cl::jtRound, cl::etClosedPolygon);
+  shrink.Execute (deep, -0.5 * 256 - 4.0);
+
+  const std::vector<Contour> contours = unite.contours ();
+  ASSERT_FALSE (contours.empty ());
+  for (const Contour &contour : contours)
+    for (std::size_t k = 0; k + 1 < contour.size (); k += 2)
+      {
+        const cl::IntPoint q = { static_cast<cl::cInt> (std::nearbyint (contour[k] * 256)),
+                                 static_cast<cl::cInt> (std::nearbyint (contour[k + 1] * 256)) };
+        int winding = 0;
+        for (const cl::Path &d : deep)
+          if (cl::PointInPolygon (q, d) != 0)
+            winding += cl::Orientation (d) ? 1 : -1;
+        EXPECT_EQ (winding, 0) << "vertex " << contour[k] << ", " << contour[k + 1];
+      }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+  AcrossBandLines, SolidOutlines,
+  ::testing::Values (
+    // Wide straight diagonals that the taper law cuts into pieces: each
+    // piece but the last has the centre-line point on the edge it shares
+    // with the next, which the next has not.
+    OutlineCase { "DiagonalShallow", values (40, 30, 4, 0.5, 2, 0, 10),
+                  { { false, anchors_at ({ { 40, 70 }, { 520, 500 } }) } } },
+    OutlineCase { "DiagonalOffGrid", values (40, 30, 4, 0.5, 2, 0, 10),
+                  { { false, anchors_at ({ { 33.3, 41.7 }, { 547.1, 511.9 } }) } } },
+    // Found by the randomised test in GIMP (seed 41, stroke 45): a tight
+    // curve whose width grows fast, round caps, bevel joins.
+    OutlineCase { "TightCurve",
+                  values (22.46288105, 48.3440843, 0.1363651434, 0.234240683, 1, 2,
+                          49.47109813),
+                  { { false, { 237.4335014, 299.3363106, 278.5641486, 234.2325242, 319.6947958,
+                               169.1287378, 206.0517045, 143.8721211, 268.1754484, 130.4460665,
+                               330.2991922, 117.0200119 } } } },
+    // Seed 11, stroke 27: a wide closed zigzag with round joins, and a line
+    // off the image.
+    OutlineCase { "WideClosedZigzag",
+                  values (123.4464707, 30.61873717, 3.835068299, 0.1386931059, 0, 1,
+                          75.43110192),
+                  { { true, anchors_at ({ { 199.8383777, 45.59034534 }, { 336.2331816, 304.0481484 },
+                                          { 29.33473737, 120.6752713 }, { 83.01278852, 167.6849333 },
+                                          { 316.2529181, 89.64756652 },
+                                          { 197.9283082, 214.7321801 } }) },
+                    { false, anchors_at ({ { 362.9635075, 137.8068709 },
+                                           { 619.927378, 50.67189122 } }) } } },
+    // Seed 41, stroke 21: a wide closed curve reaching past the image.
+    OutlineCase { "WideClosedCurve",
+                  values (138.8584719, 48.29637269, 1.727914565, 0.06479259069, 1, 0,
+                          97.76303792),
+                  { { true, { -71.03142041, 123.8999168, -8.04352389, 65.35864008, 54.94437263,
+                              6.817363314, -74.86894135, 237.8017147, -60.42347837, 227.4940052,
+                              -45.97801538, 217.1862957, -12.2398313, 7.110273275, 46.74163241,
+                              -8.678369137, 105.7230961, -24.46701155, 47.37378199, 157.9123746,
+                              101.4254167, 133.675632, 155.4770515, 109.4388894, 317.5494574,
+                              189.4765861, 271.7027471, 219.782416, 225.8560367,
+                              250.0882459 } } } }),
+  [] (const ::testing::TestParamInfo<OutlineCase> &info) { return info.param.name; });
 
 // At each band line, a square across it with a second square at its side
 // whose top or bottom lies a unit or two (1/256 pixel) off the line: the

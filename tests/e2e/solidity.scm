@@ -1,0 +1,35 @@
+; Random strokes are solid: every pixel well inside the polygons that the
+; core hands over (its whole square and a margin) is exactly the fill
+; colour, whatever the path and the settings over the dialog's ranges, with
+; antialiasing on and off. wedgeline-solidity (tests/tools) makes the paths
+; and settings from a seed, strokes each with the plug-in and checks it; a
+; failure's line in the message names its seed, index, settings and path,
+; enough to replay it. The seeds are fixed, so every run checks the same
+; strokes; solidity.txt in the output directory lists what was run.
+;
+; The strokes that failed here go into the union's unit tests, as a table
+; of cases (SolidOutlines in tests/unit/polygon_union_test.cc). To look
+; further, run more seeds: each takes some 6 s for its 100 strokes.
+(define solidity-seeds '(11 23 37 41))
+(define strokes-per-seed 100)
+
+(wl-test "random strokes are solid inside"
+  (lambda ()
+    (let* ((il (wl-image 320 320)) (img (car il)) (layer (cadr il))
+           (port (open-output-file (string-append wl-out-dir "/solidity.txt"))))
+      (for-each
+        (lambda (seed)
+          (let* ((r (plug-in-wedgeline-solidity RUN-NONINTERACTIVE img layer seed strokes-per-seed))
+                 (checked (car r)) (failures (cadr r)) (report (caddr r)))
+            (display (string-append "seed " (number->string seed) ": "
+                                    (number->string checked) " strokes, "
+                                    (number->string failures) " failed") port)
+            (newline port)
+            (display report port)
+            (wl-check (= failures 0)
+                      (string-append "seed " (number->string seed) ": " (number->string failures)
+                                     " of " (number->string checked) " strokes not solid: "
+                                     report))))
+        solidity-seeds)
+      (close-output-port port)
+      (gimp-image-delete img))))
