@@ -8,6 +8,7 @@
 #include "contour_points.h"
 #include "driver.h"
 #include "glib_ptr.h"
+#include "intl.h"
 #include "stroke_target.h"
 
 namespace {
@@ -330,7 +331,7 @@ wedgeline_drawables_paintable (GimpImage     *image,
 {
   if (drawables == nullptr || drawables[0] == nullptr)
     {
-      set_error (error, "There is no selected layer or channel to stroke to.");
+      set_error (error, _("There is no selected layer or channel to stroke to."));
       return false;
     }
   for (GimpDrawable **d = drawables; *d != nullptr; d++)

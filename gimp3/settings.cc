@@ -1,32 +1,35 @@
 #include "settings.h"
 
+#include "intl.h"
+
 namespace {
 
-// The choices' nicks are what scripts pass; their ids are the values of the
-// settings record.
+// The choices' nicks are what scripts pass, in every language; their ids are
+// the values of the settings record, and their labels and help are shown.
 GimpChoice *
 fill_choice ()
 {
-  return gimp_choice_new_with_values ("color",   0, "Color",   "The foreground color",
-                                      "pattern", 1, "Pattern", "The current pattern",
+  return gimp_choice_new_with_values ("color",   0, _("Color"),   _("The foreground color"),
+                                      "pattern", 1, _("Pattern"), _("The current pattern"),
                                       nullptr);
 }
 
 GimpChoice *
 cap_choice ()
 {
-  return gimp_choice_new_with_values ("butt",   0, "Butt",   "Square across the end point",
-                                      "round",  1, "Round",  "A half circle",
-                                      "square", 2, "Square", "Extended by half the end's width",
+  return gimp_choice_new_with_values ("butt",   0, _("Butt"),   _("Square across the end point"),
+                                      "round",  1, _("Round"),  _("A half circle"),
+                                      "square", 2, _("Square"),
+                                      _("Extended by half the end's width"),
                                       nullptr);
 }
 
 GimpChoice *
 join_choice ()
 {
-  return gimp_choice_new_with_values ("miter", 0, "Miter", "Pointed corners",
-                                      "round", 1, "Round", "Round corners",
-                                      "bevel", 2, "Bevel", "Cut-off corners",
+  return gimp_choice_new_with_values ("miter", 0, _("Miter"), _("Pointed corners"),
+                                      "round", 1, _("Round"), _("Round corners"),
+                                      "bevel", 2, _("Bevel"), _("Cut-off corners"),
                                       nullptr);
 }
 
@@ -38,42 +41,42 @@ wedgeline_add_settings_arguments (GimpProcedure *procedure)
   // The ranges are the 2.10 dialog's.
   const TaperValues &d = taper_defaults;
 
-  gimp_procedure_add_double_argument (procedure, "width-start", "_Start width",
-                                      "Full width of the line, in pixels, at the "
-                                      "first point of every stroke",
+  gimp_procedure_add_double_argument (procedure, "width-start", _("_Start width"),
+                                      _("Full width of the line, in pixels, at the "
+                                        "first point of every stroke"),
                                       width_range.lower, width_range.upper,
                                       d.width_start, G_PARAM_READWRITE);
-  gimp_procedure_add_double_argument (procedure, "width-end", "_End width",
-                                      "Full width of the line, in pixels, at the "
-                                      "last point of every stroke",
+  gimp_procedure_add_double_argument (procedure, "width-end", _("_End width"),
+                                      _("Full width of the line, in pixels, at the "
+                                        "last point of every stroke"),
                                       width_range.lower, width_range.upper,
                                       d.width_end, G_PARAM_READWRITE);
-  gimp_procedure_add_double_argument (procedure, "exponent", "E_xponent",
-                                      "Shape of the taper: the width at the share s "
-                                      "of a stroke is (1 - s^p) start + s^p end",
+  gimp_procedure_add_double_argument (procedure, "exponent", _("E_xponent"),
+                                      _("Shape of the taper: the width at the share s "
+                                        "of a stroke is (1 - s^p) start + s^p end"),
                                       exponent_range.lower, exponent_range.upper,
                                       d.exponent, G_PARAM_READWRITE);
-  gimp_procedure_add_double_argument (procedure, "tolerance", "_Tolerance",
-                                      "How closely, in pixels, curves, round joins "
-                                      "and caps are followed",
+  gimp_procedure_add_double_argument (procedure, "tolerance", _("_Tolerance"),
+                                      _("How closely, in pixels, curves, round joins "
+                                        "and caps are followed"),
                                       tolerance_range.lower, tolerance_range.upper,
                                       d.tolerance, G_PARAM_READWRITE);
-  gimp_procedure_add_choice_argument (procedure, "fill", "_Fill style",
-                                      "What the line is painted with",
+  gimp_procedure_add_choice_argument (procedure, "fill", _("_Fill style"),
+                                      _("What the line is painted with"),
                                       fill_choice (), "color", G_PARAM_READWRITE);
-  gimp_procedure_add_choice_argument (procedure, "cap", "_Cap style",
-                                      "Ends of every stroke",
+  gimp_procedure_add_choice_argument (procedure, "cap", _("_Cap style"),
+                                      _("Ends of every stroke"),
                                       cap_choice (), "butt", G_PARAM_READWRITE);
-  gimp_procedure_add_choice_argument (procedure, "join", "_Join style",
-                                      "Corners of every stroke",
+  gimp_procedure_add_choice_argument (procedure, "join", _("_Join style"),
+                                      _("Corners of every stroke"),
                                       join_choice (), "miter", G_PARAM_READWRITE);
-  gimp_procedure_add_double_argument (procedure, "miter-limit", "_Miter limit",
-                                      "How far a miter corner may reach, in half "
-                                      "widths; sharper corners are bevelled",
+  gimp_procedure_add_double_argument (procedure, "miter-limit", _("_Miter limit"),
+                                      _("How far a miter corner may reach, in half "
+                                        "widths; sharper corners are bevelled"),
                                       miter_limit_range.lower, miter_limit_range.upper,
                                       d.miter_limit, G_PARAM_READWRITE);
-  gimp_procedure_add_boolean_argument (procedure, "antialiased", "_Antialiasing",
-                                       "Soft edges",
+  gimp_procedure_add_boolean_argument (procedure, "antialiased", _("_Antialiasing"),
+                                       _("Soft edges"),
                                        d.antialiased != 0, G_PARAM_READWRITE);
 }
 

@@ -16,6 +16,7 @@
 
 #include "dialog.h"
 #include "host.h"
+#include "intl.h"
 #include "settings.h"
 
 #define PLUG_IN_PROC "plug-in-wedgeline"
@@ -73,11 +74,24 @@ wedgeline_query_procedures (GimpPlugIn *)
   return g_list_append (nullptr, g_strdup (PLUG_IN_PROC));
 }
 
-// Wedgeline has no translations.
+// GIMP 3 binds the domain to the catalogs in locale/ beside the plug-in,
+// where a user's install puts them. Those of the system install and the
+// package are in the system's locale folder, which GIMP does not look in:
+// they are bound here, and GIMP is told to leave the set-up alone. Every
+// text is translated by the plug-in itself, when it registers and when it
+// runs.
 static gboolean
-wedgeline_set_i18n (GimpPlugIn *, const gchar *, gchar **, gchar **)
+wedgeline_set_i18n (GimpPlugIn *, const gchar *, gchar **gettext_domain, gchar **catalog_dir)
 {
-  return FALSE;
+  const std::string dir = wedgeline_catalog_dir (gimp_get_progname ());
+  if (dir == wedgeline_catalog_dir (nullptr))
+    {
+      wedgeline_bind_catalogs (dir);
+      return FALSE;
+    }
+  *gettext_domain = g_strdup (WEDGELINE_GETTEXT_DOMAIN);
+  *catalog_dir    = g_strdup ("locale");
+  return TRUE;
 }
 
 static GimpProcedure *
@@ -95,14 +109,14 @@ wedgeline_create_procedure (GimpPlugIn  *plug_in,
   gimp_procedure_set_sensitivity_mask (procedure,
                                        GIMP_PROCEDURE_SENSITIVE_DRAWABLE |
                                        GIMP_PROCEDURE_SENSITIVE_DRAWABLES);
-  gimp_procedure_set_menu_label (procedure, "Wedgeline...");
+  gimp_procedure_set_menu_label (procedure, _("Wedgeline..."));
   gimp_procedure_add_menu_path (procedure, "<Image>/Edit");
   gimp_procedure_set_documentation (
-    procedure, "Wedgeline",
-    "Stroke a path with a taper: every stroke of every selected path goes "
-    "from the start width to the end width, by a power law of the distance "
-    "along the stroke, and is painted with the foreground colour or the "
-    "pattern on every selected drawable, clipped to the selection.",
+    procedure, _("Wedgeline"),
+    _("Stroke a path with a taper: every stroke of every selected path goes "
+      "from the start width to the end width, by a power law of the distance "
+      "along the stroke, and is painted with the foreground colour or the "
+      "pattern on every selected drawable, clipped to the selection."),
     name);
   gimp_procedure_set_attribution (procedure,
                                   "The Wedgeline developers",
@@ -148,8 +162,8 @@ wedgeline_run (GimpProcedure        *procedure,
   const SelectedPaths paths (image);
   if (paths.empty ())
     return refuse (procedure, GIMP_PDB_EXECUTION_ERROR,
-                   "The image has no selected path to stroke: "
-                   "select one or more paths in the Paths dialog.");
+                   _("The image has no selected path to stroke: "
+                     "select one or more paths in the Paths dialog."));
 
   if (run_mode == GIMP_RUN_INTERACTIVE &&
       ! wedgeline_dialog (procedure, config, image))
@@ -168,8 +182,9 @@ wedgeline_run (GimpProcedure        *procedure,
     }
   catch (const std::exception &e)
     {
-      return refuse (procedure, GIMP_PDB_EXECUTION_ERROR,
-                     (std::string ("Wedgeline could not stroke the paths: ") + e.what ()).c_str ());
+      const std::string message = _("Wedgeline could not stroke the paths: ")
+                                  + std::string (e.what ());
+      return refuse (procedure, GIMP_PDB_EXECUTION_ERROR, message.c_str ());
     }
 
   // GIMP flushes the displays itself after a run that was not

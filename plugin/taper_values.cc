@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "intl.h"
+
 thread_local TaperValues tvals = taper_defaults;
 
 namespace {
@@ -102,15 +104,16 @@ taper_values_problem (const TaperValues &v)
   // Only what the stroker cannot work with is refused. Zero or negative
   // widths, a negative miter limit and unknown fill, cap and join values all
   // have a defined effect and pass.
+  // TRANSLATORS: the quoted names are the procedure's parameters: keep them.
   if (! std::isfinite (v.width_start))
-    return "Invalid value for \"width_start\": the start width must be a finite number.";
+    return _("Invalid value for \"width_start\": the start width must be a finite number.");
   if (! std::isfinite (v.width_end))
-    return "Invalid value for \"width_end\": the end width must be a finite number.";
+    return _("Invalid value for \"width_end\": the end width must be a finite number.");
   if (! std::isfinite (v.exponent) || v.exponent < 0.0)
-    return "Invalid value for \"exponent\": the exponent must be a finite number of at least 0.";
+    return _("Invalid value for \"exponent\": the exponent must be a finite number of at least 0.");
   if (! std::isfinite (v.tolerance) || ! (v.tolerance > 0.0))
-    return "Invalid value for \"tolerance\": the tolerance must be a finite number above 0.";
+    return _("Invalid value for \"tolerance\": the tolerance must be a finite number above 0.");
   if (! std::isfinite (v.miter_limit))
-    return "Invalid value for \"miter_limit\": the miter limit must be a finite number.";
+    return _("Invalid value for \"miter_limit\": the miter limit must be a finite number.");
   return nullptr;
 }

@@ -12,6 +12,7 @@
 
 #include "dialog.h"
 #include "glib_ptr.h"
+#include "intl.h"
 #include "stroke.h"
 #include "stroke_target.h"
 #include "taper_values.h"
@@ -55,27 +56,32 @@ query ()
 {
   static const GimpParamDef args[] =
   {
-    { GIMP_PDB_INT32,    (gchar *) "run-mode",    (gchar *) "Interactive, non-interactive" },
-    { GIMP_PDB_IMAGE,    (gchar *) "image",       (gchar *) "Input image" },
-    { GIMP_PDB_DRAWABLE, (gchar *) "drawable",    (gchar *) "Input drawable" },
-    { GIMP_PDB_FLOAT,    (gchar *) "width_start", (gchar *) "Start width" },
-    { GIMP_PDB_FLOAT,    (gchar *) "width_end",   (gchar *) "End width" },
-    { GIMP_PDB_FLOAT,    (gchar *) "exponent",    (gchar *) "Exponent" },
-    { GIMP_PDB_FLOAT,    (gchar *) "tolerance",   (gchar *) "Tolerance" },
-    { GIMP_PDB_INT32,    (gchar *) "fill",        (gchar *) "Fill type" },
-    { GIMP_PDB_INT32,    (gchar *) "cap",         (gchar *) "Cap options" },
-    { GIMP_PDB_INT32,    (gchar *) "join",        (gchar *) "Join options" },
-    { GIMP_PDB_FLOAT,    (gchar *) "miter_limit", (gchar *) "Miter limit" },
-    { GIMP_PDB_INT32,    (gchar *) "antialiased", (gchar *) "Antialiased" },
+    { GIMP_PDB_INT32,    (gchar *) "run-mode",    (gchar *) N_("Interactive, non-interactive") },
+    { GIMP_PDB_IMAGE,    (gchar *) "image",       (gchar *) N_("Input image") },
+    { GIMP_PDB_DRAWABLE, (gchar *) "drawable",    (gchar *) N_("Input drawable") },
+    { GIMP_PDB_FLOAT,    (gchar *) "width_start", (gchar *) N_("Start width") },
+    { GIMP_PDB_FLOAT,    (gchar *) "width_end",   (gchar *) N_("End width") },
+    { GIMP_PDB_FLOAT,    (gchar *) "exponent",    (gchar *) N_("Exponent") },
+    { GIMP_PDB_FLOAT,    (gchar *) "tolerance",   (gchar *) N_("Tolerance") },
+    { GIMP_PDB_INT32,    (gchar *) "fill",        (gchar *) N_("Fill type") },
+    { GIMP_PDB_INT32,    (gchar *) "cap",         (gchar *) N_("Cap options") },
+    { GIMP_PDB_INT32,    (gchar *) "join",        (gchar *) N_("Join options") },
+    { GIMP_PDB_FLOAT,    (gchar *) "miter_limit", (gchar *) N_("Miter limit") },
+    { GIMP_PDB_INT32,    (gchar *) "antialiased", (gchar *) N_("Antialiased") },
   };
 
+  // GIMP shows the blurb, the help and the menu label in the user's
+  // language, looked up in the domain registered here (the catalogs' folder
+  // is kept with the registration).
+  gimp_plugin_domain_register (WEDGELINE_GETTEXT_DOMAIN,
+                               wedgeline_catalog_dir (gimp_get_progname ()).c_str ());
   gimp_install_procedure (PLUG_IN_PROC,
-                          "Wedgeline",
-                          "Stroke a path with a taper",
+                          N_("Wedgeline"),
+                          N_("Stroke a path with a taper"),
                           "The Wedgeline developers",
                           "The Wedgeline developers",
                           "2026",
-                          "Wedgeline...",
+                          N_("Wedgeline..."),
                           "*",
                           GIMP_PLUGIN,
                           G_N_ELEMENTS (args), 0,
@@ -175,6 +181,8 @@ run (const gchar      *,
      gint             *nreturn_vals,
      GimpParam       **return_vals)
 {
+  wedgeline_bind_catalogs (wedgeline_catalog_dir (gimp_get_progname ()));
+
   *nreturn_vals = 1;
   *return_vals  = values;
   values[0].type          = GIMP_PDB_STATUS;
@@ -183,7 +191,7 @@ run (const gchar      *,
   if (nparams < 3)
     {
       refuse (nreturn_vals, GIMP_PDB_CALLING_ERROR,
-              "plug-in-wedgeline needs at least the run mode, the image and the drawable.");
+              _("plug-in-wedgeline needs at least the run mode, the image and the drawable."));
       return;
     }
 
@@ -194,7 +202,7 @@ run (const gchar      *,
   if (run_mode == GIMP_RUN_NONINTERACTIVE && nparams != 12)
     {
       refuse (nreturn_vals, GIMP_PDB_CALLING_ERROR,
-              "plug-in-wedgeline takes exactly 12 parameters when run non-interactively.");
+              _("plug-in-wedgeline takes exactly 12 parameters when run non-interactively."));
       return;
     }
 
@@ -209,7 +217,7 @@ run (const gchar      *,
   if (vectors == -1)
     {
       refuse (nreturn_vals, GIMP_PDB_EXECUTION_ERROR,
-              "The image has no active path to stroke.");
+              _("The image has no active path to stroke."));
       return;
     }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "intl.h"
 #include "stroke_core.h"
 #include "taper_values.h"
 
@@ -15,8 +16,9 @@ public:
   explicit Run (DriverHost &host) : host_ (host) {}
 
   // Makes the call unless an earlier one failed; false when either did.
+  // `failure` is what is said when the host has no message of its own.
   template <typename Call>
-  bool operator() (const char *what, Call &&call)
+  bool operator() (const char *failure, Call &&call)
   {
     if (! result_.ok)
       return false;
@@ -25,7 +27,7 @@ public:
     result_.ok = false;
     result_.message = host_.last_error ();
     if (result_.message.empty ())
-      result_.message = std::string ("GIMP could not ") + what + ".";
+      result_.message = _(failure);
     return false;
   }
 
@@ -49,47 +51,52 @@ void
 paint (Run &run, DriverHost &host, int32_t drawable, int32_t image,
        const std::vector<Contour> &contours)
 {
-  if (! run ("open an undo group", [&] { return host.undo_group_start (image); }))
+  if (! run (N_("GIMP could not open an undo group."),
+             [&] { return host.undo_group_start (image); }))
     return;
 
   bool    empty = true;
   int32_t saved = -1;
-  if (run ("read the selection", [&] { return host.selection_is_empty (image, empty); })
+  if (run (N_("GIMP could not read the selection."),
+           [&] { return host.selection_is_empty (image, empty); })
       && ! empty)
-    run ("save the selection", [&] { return host.selection_save (image, saved); });
+    run (N_("GIMP could not save the selection."),
+         [&] { return host.selection_save (image, saved); });
   const bool had_selection = ! empty;
 
   // From here on the selection may have changed, even by a selection that
   // failed (the host's clean-up after it can): it is given back whatever
   // happens.
   const bool selecting = run.ok ();
-  if (run ("select the stroke",
+  if (run (N_("GIMP could not select the stroke."),
            [&] { return host.select_contours (image, contours, tvals.antialiased != 0); }))
     host.progress_update (1.0);
 
   if (had_selection)
-    run ("clip the stroke to the selection",
+    run (N_("GIMP could not clip the stroke to the selection."),
          [&] { return host.selection_intersect (image, saved); });
 
   // The stroke may select nothing once clipped to the user's selection; an
   // empty selection would fill the whole layer.
   bool stroke_empty = true;
-  if (run ("read the selection", [&] { return host.selection_is_empty (image, stroke_empty); })
+  if (run (N_("GIMP could not read the selection."),
+           [&] { return host.selection_is_empty (image, stroke_empty); })
       && ! stroke_empty)
-    run ("fill the stroke", [&] { return host.edit_fill (drawable, tvals.fill != 0); });
+    run (N_("GIMP could not fill the stroke."),
+         [&] { return host.edit_fill (drawable, tvals.fill != 0); });
 
   // After a failure, what can be put back is put back without looking.
   const auto restore = [&] { return had_selection ? host.selection_load (image, saved)
                                                   : host.selection_none (image); };
   if (run.ok ())
-    run ("restore the selection", restore);
+    run (N_("GIMP could not restore the selection."), restore);
   else if (selecting)
     restore ();
 
   // Closed whatever happened; a failure before this one stays the one told.
   const auto close = [&] { return host.undo_group_end (image); };
   if (run.ok ())
-    run ("close the undo group", close);
+    run (N_("GIMP could not close the undo group."), close);
   else
     close ();
 }
@@ -101,14 +108,16 @@ drive_path (DriverHost &host, int32_t drawable, int32_t image, int32_t path)
 {
   Run run (host);
 
-  run ("start the progress bar",
-       [&] { return host.progress_init ("Stroking path with taper..."); });
+  run (N_("GIMP could not start the progress bar."),
+       [&] { return host.progress_init (_("Stroking path with taper...")); });
 
   int32_t width = 0, height = 0;
-  run ("read the image's size", [&] { return host.image_size (image, width, height); });
+  run (N_("GIMP could not read the image's size."),
+       [&] { return host.image_size (image, width, height); });
 
   std::vector<int32_t> strokes;
-  run ("read the path's strokes", [&] { return host.get_strokes (path, strokes); });
+  run (N_("GIMP could not read the path's strokes."),
+       [&] { return host.get_strokes (path, strokes); });
   if (! run.ok ())
     return run.result ();
 
@@ -123,7 +132,7 @@ drive_path (DriverHost &host, int32_t drawable, int32_t image, int32_t path)
   for (int32_t i = 0; i < num_strokes; i++)
     {
       bool closed = false;
-      if (! run ("read a stroke of the path",
+      if (! run (N_("GIMP could not read a stroke of the path."),
                  [&] { return host.stroke_points (path, strokes[i], points, closed); }))
         return run.result ();
       stroke_core (points.data (), static_cast<int> (points.size ()), closed,
