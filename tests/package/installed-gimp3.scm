@@ -4,7 +4,7 @@
 ; in its own plug-in folder (check-installed reads in the profile's pluginrc
 ; where it found it).
 
-(wl-test "installed: GIMP 3 lists plug-in-wedgeline, which strokes the sample"
+(wl-test "installed: GIMP 3 lists plug-in-wedgeline, which strokes the sample, speaks German"
   (lambda ()
     (wl-check (member "plug-in-wedgeline" (car (gimp-plug-ins-query "")))
               "plug-in-wedgeline is not among the procedures of GIMP's plug-ins")
@@ -22,4 +22,11 @@
                          #:fill "color" #:cap "round" #:join "round" #:miter-limit 10
                          #:antialiased TRUE)
       (check-stroke-starts layer #t)
-      (wl-save-png image "wedgeline-sample.png"))))
+      (wl-save-png image "wedgeline-sample.png")
+      ; GIMP runs in German: the plug-in's message is the package's German one.
+      (gimp-image-set-selected-paths image (vector))
+      (wl-check-error (lambda ()
+                        (plug-in-wedgeline #:run-mode RUN-NONINTERACTIVE #:image image
+                                           #:drawables (vector layer)))
+                      "Das Bild hat keinen ausgewählten Pfad zum Nachziehen"
+                      "the German message of a run without a path"))))

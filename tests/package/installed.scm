@@ -13,7 +13,7 @@
             ((string=? (car n) procedure) (car l))
             (else (loop (cdr l) (cdr n)))))))
 
-(wl-test "installed: registered from GIMP's plug-in folder, strokes the sample"
+(wl-test "installed: registered from GIMP's plug-in folder, strokes the sample, speaks German"
   (lambda ()
     (wl-check-equal TRUE (car (gimp-procedural-db-proc-exists "plug-in-wedgeline"))
                     "plug-in-wedgeline is a procedure")
@@ -30,4 +30,13 @@
       (check-stroke-starts layer #f)
       (plug-in-wedgeline RUN-NONINTERACTIVE image layer 24 2 1.5 0.25 0 1 1 10 1)
       (check-stroke-starts layer #t)
-      (wl-save-png image layer "wedgeline-sample.png"))))
+      (wl-save-png image layer "wedgeline-sample.png"))
+    ; GIMP runs in German: the plug-in's message is the package's German one.
+    (let* ((image (car (gimp-image-new 20 20 RGB)))
+           (layer (car (gimp-layer-new image 20 20 RGB-IMAGE "base" 100 LAYER-MODE-NORMAL))))
+      (gimp-image-insert-layer image layer 0 0)
+      (let ((r (wl-try (lambda () (plug-in-wedgeline RUN-NONINTERACTIVE image layer
+                                                     24 2 1.5 0.25 0 1 1 10 1)))))
+        (wl-check (wl-contains? (wl->string r) "Das Bild hat keinen aktiven Pfad zum Nachziehen.")
+                  (string-append "the German message of a run without a path: "
+                                 (wl->string r)))))))
