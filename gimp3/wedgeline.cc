@@ -74,21 +74,22 @@ wedgeline_query_procedures (GimpPlugIn *)
   return g_list_append (nullptr, g_strdup (PLUG_IN_PROC));
 }
 
+// Every text is translated by the plug-in itself, when it registers (GIMP
+// keeps the menu label, the documentation and the arguments' texts as they
+// come) and when it runs. The locale is set here for both: libgimp does
+// not set it before a plug-in registers.
+//
 // GIMP 3 binds the domain to the catalogs in locale/ beside the plug-in,
 // where a user's install puts them. Those of the system install and the
 // package are in the system's locale folder, which GIMP does not look in:
-// they are bound here, and GIMP is told to leave the set-up alone. Every
-// text is translated by the plug-in itself, when it registers and when it
-// runs.
+// they are bound here, and GIMP is told to leave the set-up alone.
 static gboolean
 wedgeline_set_i18n (GimpPlugIn *, const gchar *, gchar **gettext_domain, gchar **catalog_dir)
 {
   const std::string dir = wedgeline_catalog_dir (gimp_get_progname ());
+  wedgeline_bind_catalogs (dir);
   if (dir == wedgeline_catalog_dir (nullptr))
-    {
-      wedgeline_bind_catalogs (dir);
-      return FALSE;
-    }
+    return FALSE;
   *gettext_domain = g_strdup (WEDGELINE_GETTEXT_DOMAIN);
   *catalog_dir    = g_strdup ("locale");
   return TRUE;

@@ -22,9 +22,11 @@
                          #:fill "color" #:cap "round" #:join "round" #:miter-limit 10
                          #:antialiased TRUE)
       (check-stroke-starts layer #t)
-      (wl-save-png image "wedgeline-sample.png")
-      ; GIMP runs in German: the plug-in's message is the package's German one.
-      (gimp-image-set-selected-paths image (vector))
+      (wl-save-png image "wedgeline-sample.png"))
+    ; GIMP runs in German: the plug-in's message is the package's German one.
+    (let* ((image (car (gimp-image-new 20 20 RGB)))
+           (layer (car (gimp-layer-new image "base" 20 20 RGB-IMAGE 100 LAYER-MODE-NORMAL))))
+      (gimp-image-insert-layer image layer 0 0)
       (wl-check-error (lambda ()
                         (plug-in-wedgeline #:run-mode RUN-NONINTERACTIVE #:image image
                                            #:drawables (vector layer)))
