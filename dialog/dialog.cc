@@ -1,13 +1,15 @@
 // The settings dialog of interactive runs. As it opens, tvals is brought to
 // what its widgets can show; from then on every widget writes its setting
 // into tvals the moment it changes, so when OK ends the dialog the record
-// holds exactly what the user saw. Nothing is restored on Cancel.
+// holds exactly what the user saw. Nothing is restored on Cancel. Beside
+// the fields, a preview follows every change (dialog_preview.cc).
 
 #include "dialog.h"
 
 #include <libgimp/gimp.h>
 #include <libgimp/gimpui.h>
 
+#include "dialog_preview.h"
 #include "taper_values.h"
 
 namespace {
@@ -52,6 +54,20 @@ connect (gpointer instance, const gchar *signal, GCallback handler,
 {
   g_signal_connect_data (instance, signal, handler, data, nullptr,
                          static_cast<GConnectFlags> (0));
+}
+
+// Connected after the handler that writes the setting, so that the preview
+// sees the new value.
+void
+setting_changed (GtkWidget *, gpointer) noexcept
+{
+  dialog_preview_changed ();
+}
+
+void
+connect_preview (gpointer instance, const gchar *signal)
+{
+  connect (instance, signal, G_CALLBACK (setting_changed), nullptr);
 }
 
 void
@@ -171,6 +187,7 @@ width_entry (GtkWidget *table, GtkWidget *label, guint row, GimpUnit unit,
   gimp_size_entry_set_refval_digits (size_entry, 0, width_range.digits);
 
   connect (entry, "value-changed", G_CALLBACK (entry_callback), entry_id);
+  connect_preview (entry, "value-changed");
   attach (table, entry, 1, 3, row, 0);
   gtk_widget_show (entry);
   gtk_label_set_mnemonic_widget (GTK_LABEL (label),
@@ -189,6 +206,7 @@ setting_spin_button (GtkWidget *table, GtkWidget *label, guint row,
                                           step, page, 0.0, 1.0, range.digits);
   connect (adjustment, "value-changed",
            G_CALLBACK (gimp_double_adjustment_update), field);
+  connect_preview (adjustment, "value-changed");
   attach (table, spin, 1, 2, row, 3);
   gtk_widget_show (spin);
   gtk_label_set_mnemonic_widget (GTK_LABEL (label), spin);
@@ -212,6 +230,7 @@ image_radio_button (GtkWidget *box, GtkWidget *group_leader,
 
   gtk_button_set_relief (GTK_BUTTON (button), GTK_RELIEF_NONE);
   connect (button, "toggled", G_CALLBACK (entry_callback), entry_id);
+  connect_preview (button, "toggled");
   gtk_widget_show (button);
   return button;
 }
@@ -260,10 +279,19 @@ constexpr const gchar *cap_stock_ids[3]  =
 constexpr const gchar *join_stock_ids[3] =
   { "gimp-join-miter", "gimp-join-round", "gimp-join-bevel" };
 
+// Ends the preview's work before the main loop quits: the dialog does not
+// wait for a build under way.
+void
+dialog_destroyed (GtkWidget *, gpointer) noexcept
+{
+  dialog_preview_end ();
+  gtk_main_quit ();
+}
+
 } // namespace
 
 gboolean
-taper_dialog (gint32 image_ID)
+taper_dialog (gint32 image_ID, gint32 drawable_ID, gint32 vectors_ID)
 {
   run_flag = 0;
   tvals = taper_values_as_shown (tvals);
@@ -285,9 +313,22 @@ taper_dialog (gint32 image_ID)
                                            -1);
   gtk_window_set_resizable (GTK_WINDOW (dialog), FALSE);
 
+  // The preview on the left, the fields on the right.
+  GtkWidget *hbox = gtk_hbox_new (FALSE, 0);
+  gtk_container_add (GTK_CONTAINER (GTK_DIALOG (dialog)->vbox), hbox);
+  gtk_widget_show (hbox);
+
+  GtkWidget *preview_box = gtk_vbox_new (FALSE, 0);
+  gtk_container_set_border_width (GTK_CONTAINER (preview_box), 12);
+  gtk_box_pack_start (GTK_BOX (hbox), preview_box, FALSE, FALSE, 0);
+  gtk_widget_show (preview_box);
+  GtkWidget *preview = dialog_preview_new (image_ID, drawable_ID, vectors_ID);
+  gtk_box_pack_start (GTK_BOX (preview_box), preview, FALSE, FALSE, 0);
+  gtk_widget_show (preview);
+
   GtkWidget *main_vbox = gtk_vbox_new (FALSE, 12);
   gtk_container_set_border_width (GTK_CONTAINER (main_vbox), 12);
-  gtk_container_add (GTK_CONTAINER (GTK_DIALOG (dialog)->vbox), main_vbox);
+  gtk_box_pack_start (GTK_BOX (hbox), main_vbox, FALSE, FALSE, 0);
   gtk_widget_show (main_vbox);
 
   int entry_ids[N_ENTRY_IDS];
@@ -332,6 +373,7 @@ taper_dialog (gint32 image_ID)
   attach (table, fill_buttons[0], 1, 2, 4, 3);
   connect (fill_buttons[0], "toggled", G_CALLBACK (entry_callback),
            &entry_ids[ID_FILL_COLOR]);
+  connect_preview (fill_buttons[0], "toggled");
   gtk_widget_show (fill_buttons[0]);
   dialog_widgets[SLOT_FILL_COLOR] = GTK_OBJECT (fill_buttons[0]);
   gtk_label_set_mnemonic_widget (GTK_LABEL (fill_label), fill_buttons[0]);
@@ -341,6 +383,7 @@ taper_dialog (gint32 image_ID)
   attach (table, fill_buttons[1], 2, 3, 4, 3);
   connect (fill_buttons[1], "toggled", G_CALLBACK (entry_callback),
            &entry_ids[ID_FILL_PATTERN]);
+  connect_preview (fill_buttons[1], "toggled");
   gtk_widget_show (fill_buttons[1]);
 
   // The line style, folded away until the user opens it.
@@ -392,6 +435,7 @@ taper_dialog (gint32 image_ID)
   dialog_widgets[SLOT_MITER_LIMIT] = miter_limit;
   connect (miter_limit, "value-changed",
            G_CALLBACK (gimp_double_adjustment_update), &tvals.miter_limit);
+  connect_preview (miter_limit, "value-changed");
 
   GtkWidget *antialiasing = gtk_check_button_new_with_mnemonic ("_Antialiasing");
   dialog_widgets[SLOT_ANTIALIASING] = GTK_OBJECT (antialiasing);
@@ -399,13 +443,15 @@ taper_dialog (gint32 image_ID)
   gtk_widget_show (antialiasing);
   connect (antialiasing, "toggled", G_CALLBACK (gimp_toggle_button_update),
            &tvals.antialiased);
+  connect_preview (antialiasing, "toggled");
   gtk_toggle_button_set_active (GTK_TOGGLE_BUTTON (antialiasing),
                                 tvals.antialiased);
 
   connect (dialog, "response", G_CALLBACK (response_callback), dialog_widgets);
-  connect (dialog, "destroy", G_CALLBACK (gtk_main_quit), nullptr);
+  connect (dialog, "destroy", G_CALLBACK (dialog_destroyed), nullptr);
 
   gtk_widget_show (dialog);
+  dialog_preview_changed ();
   gtk_main ();
 
   return run_flag;

@@ -225,7 +225,7 @@ run (const gchar      *,
     {
     case GIMP_RUN_INTERACTIVE:
       load_stored_settings ();
-      if (! taper_dialog (image))
+      if (! taper_dialog (image, drawable, vectors))
         return;
       break;
 
