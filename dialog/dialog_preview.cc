@@ -20,8 +20,8 @@
 // a small zoom allows changes. Nothing here waits for the worker.
 //
 // Only reads: the path's points, the drawable's and the selection's pixels
-// (as thumbnails at the preview's scale), the context's colour, pattern and
-// opacity. No undo step, no selection, path or channel is made.
+// (as thumbnails at the preview's scale), the context's colour and pattern.
+// No undo step, no selection, path or channel is made.
 
 #include "dialog_preview.h"
 
@@ -254,7 +254,9 @@ current_paint ()
   paint.colour[0] = r;
   paint.colour[1] = g;
   paint.colour[2] = b;
-  paint.opacity   = gimp_context_get_opacity () / 100.0;
+  // OK fills with gimp_edit_fill, which paints at full opacity in normal
+  // mode whatever the context says: so does the preview.
+  paint.opacity   = 1.0;
 
   if (tvals.fill != 0)
     {

@@ -80,7 +80,7 @@ private:
 double
 preview_tolerance (double tolerance, double view_scale)
 {
-  if (! (view_scale > 0.0))
+  if (! (view_scale > 0.0) || view_scale >= 1.0)
     return tolerance;
   return std::fmax (tolerance, 0.25 / view_scale);
 }

@@ -47,8 +47,9 @@ struct PreviewRequest
 };
 
 // The tolerance a build for `view_scale` (preview pixels per image pixel)
-// may use: the setting's, or a quarter of a preview pixel where that is
-// coarser.
+// may use: below 1:1 the setting's or a quarter of a preview pixel, where
+// that is coarser; at 1:1 and above the setting's, so that the preview is
+// what OK paints.
 double preview_tolerance (double tolerance, double view_scale);
 
 // Builds the union's contours of the request's strokes exactly as a run

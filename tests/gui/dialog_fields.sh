@@ -33,7 +33,9 @@ wl_open_dialog "$WL_IMAGE" "$WL_LAYER" "$out/run"
 wl_finish_dialog "$WL_WINDOW" "$out/run" alt+o
 gui_check "OK at once keeps the stored settings" "$stored" "$(wl_stored_block)"
 
-# Reset shows and sets the defaults in every field.
+# Reset shows and sets the defaults in every field (and the preview the
+# default stroke: on a fresh image, as the reference's, since OK painted).
+wl_new_image
 wl_set_stored_block "$stored"
 wl_open_dialog "$WL_IMAGE" "$WL_LAYER" "$out/run"
 gui_key "$WL_WINDOW" alt+l alt+r alt+x

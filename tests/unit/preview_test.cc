@@ -452,12 +452,15 @@ TEST_F (PreviewBuild, AbandonedWhenNoLongerCurrent)
   EXPECT_EQ (num_strokes, 9);
 }
 
-// The preview's tolerance: a quarter of a preview pixel at most.
+// The preview's tolerance: a quarter of a preview pixel below 1:1, the
+// setting's from 1:1 on.
 TEST (PreviewTolerance, CoarserOnlyWhereTheViewCannotShowIt)
 {
-  EXPECT_EQ (preview_tolerance (0.5, 1.0), 0.5);
   EXPECT_EQ (preview_tolerance (0.5, 0.1), 2.5);
-  EXPECT_EQ (preview_tolerance (0.05, 4.0), 0.0625);
+  EXPECT_EQ (preview_tolerance (0.5, 0.75), 0.5);
+  EXPECT_EQ (preview_tolerance (0.05, 0.5), 0.5);
+  EXPECT_EQ (preview_tolerance (0.05, 1.0), 0.05);
+  EXPECT_EQ (preview_tolerance (0.05, 4.0), 0.05);
 }
 
 // A long stroke along the middle of a 6000 x 100 image: some 6000
