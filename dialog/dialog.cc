@@ -450,6 +450,11 @@ taper_dialog (gint32 image_ID, gint32 drawable_ID, gint32 vectors_ID)
   connect (dialog, "response", G_CALLBACK (response_callback), dialog_widgets);
   connect (dialog, "destroy", G_CALLBACK (dialog_destroyed), nullptr);
 
+  // The focus opens in the start width, as it did before the preview came
+  // first in the dialog.
+  gtk_widget_grab_focus (gimp_size_entry_get_help_widget (
+    GIMP_SIZE_ENTRY (dialog_widgets[SLOT_WIDTH_START]), 0));
+
   gtk_widget_show (dialog);
   dialog_preview_changed ();
   gtk_main ();
