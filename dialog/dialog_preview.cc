@@ -29,7 +29,10 @@
 #include <libgimp/gimpui.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -99,6 +102,13 @@ struct State
   PreviewPixels pattern;
 
   guint changed_idle = 0;
+
+  // With WEDGELINE_PREVIEW_TIMES set, every drawing of a new build says on
+  // stderr how long after the change that asked for it it came (for
+  // bench/preview-gui-bench.sh).
+  bool                                  timing = false;
+  bool                                  timing_change = false;
+  std::chrono::steady_clock::time_point changed_at;
 };
 
 State state;
@@ -353,6 +363,14 @@ ready_idle (gpointer) noexcept
         break;
       }
   draw ();
+  if (state.timing && state.timing_change && ! state.worker->busy ())
+    {
+      const double ms = std::chrono::duration<double, std::milli> (
+        std::chrono::steady_clock::now () - state.changed_at).count ();
+      std::fprintf (stderr, "wedgeline preview: drawn %.1f ms after the change (zoom %g)\n",
+                    ms, state.source.view.scale);
+      state.timing_change = false;
+    }
   return G_SOURCE_REMOVE;
 }
 
@@ -383,6 +401,7 @@ dialog_preview_new (gint32 image, gint32 drawable, gint32 path)
   state.image_height = gimp_image_height (image);
   gimp_drawable_offsets (drawable, &state.offset_x, &state.offset_y);
   state.strokes = read_strokes (path);
+  state.timing  = std::getenv ("WEDGELINE_PREVIEW_TIMES") != nullptr;
   // The worker's thread only queues the idle; everything else happens here.
   state.worker = std::make_unique<PreviewWorker> (
     [] { g_idle_add_full (G_PRIORITY_DEFAULT, ready_idle, nullptr, nullptr); });
@@ -396,6 +415,11 @@ dialog_preview_new (gint32 image, gint32 drawable, gint32 path)
 void
 dialog_preview_changed ()
 {
+  if (state.alive && state.timing && ! state.timing_change)
+    {
+      state.timing_change = true;
+      state.changed_at    = std::chrono::steady_clock::now ();
+    }
   if (state.alive && state.changed_idle == 0)
     state.changed_idle = g_idle_add_full (G_PRIORITY_DEFAULT, changed_idle, nullptr, nullptr);
 }

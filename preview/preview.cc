@@ -7,6 +7,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -85,18 +86,24 @@ preview_tolerance (double tolerance, double view_scale)
   return std::fmax (tolerance, 0.25 / view_scale);
 }
 
+namespace {
+
+// The union's bands are 128 pixel rows from the image's top (see
+// PolygonUnion); a slab of the build is a whole number of them.
+constexpr int band_rows      = 128;
+constexpr int bands_per_slab = 4;
+constexpr int max_slabs      = 4;
+
+// One slab of the build: every stroke's polygons united over `box` alone,
+// on the calling thread with that thread's own run state. False when the
+// build was abandoned.
 bool
-preview_build (const PreviewRequest &request, const std::function<bool ()> &current,
-               std::vector<Contour> &contours)
+build_slab (const PreviewRequest &request, const TaperValues &values, const Box &box,
+            const std::function<bool ()> &current, std::vector<Contour> &contours)
 {
   SavedRunState saved;
-  tvals = request.values;
-  if (request.coarsest_tolerance > tvals.tolerance)
-    tvals.tolerance = request.coarsest_tolerance;
-
-  // The run's union: the image and a margin of a pixel (see drive_path).
-  PolygonUnion unite ({ -1.0, -1.0, request.image_width + 1.0,
-                        request.image_height + 1.0 });
+  tvals = values;
+  PolygonUnion unite (box);
   CheckingSink sink (unite, current);
   try
     {
@@ -110,15 +117,76 @@ preview_build (const PreviewRequest &request, const std::function<bool ()> &curr
                        stroke.closed, i, count, sink);
         }
       sink.check ();
-      std::vector<Contour> built = unite.contours ();
+      contours = unite.contours ();
       sink.check ();
-      contours = std::move (built);
       return true;
     }
   catch (const Superseded &)
     {
       return false;
     }
+}
+
+} // namespace
+
+bool
+preview_build (const PreviewRequest &request, const std::function<bool ()> &current,
+               std::vector<Contour> &contours)
+{
+  TaperValues values = request.values;
+  if (request.coarsest_tolerance > values.tolerance)
+    values.tolerance = request.coarsest_tolerance;
+
+  // The run's union covers the image and a margin of a pixel (see
+  // drive_path). A tall image is built in slabs of whole bands on threads
+  // of their own: the union of each slab is the run's union there, cut
+  // along the slab's edges, which lie on band lines where the run's union
+  // cuts its pieces too. Filled together by the even-odd rule, the slabs'
+  // contours cover what the run's do: the edges two slabs share cancel.
+  const double top = -1.0, bottom = request.image_height + 1.0;
+  const int    bands = request.image_height / band_rows + 1;
+  const int    slabs = std::clamp (bands / bands_per_slab, 1, max_slabs);
+  std::vector<Box> boxes;
+  for (int k = 0; k < slabs; k++)
+    {
+      const int first = bands * k / slabs, last = bands * (k + 1) / slabs;
+      boxes.push_back ({ -1.0, k == 0 ? top : first * double (band_rows),
+                         request.image_width + 1.0,
+                         k == slabs - 1 ? bottom : last * double (band_rows) });
+    }
+
+  std::vector<std::vector<Contour>> pieces (boxes.size ());
+  std::vector<char>                 built (boxes.size (), 0);
+  std::vector<std::exception_ptr>   failures (boxes.size ());
+  const auto run = [&] (size_t k) {
+    try
+      {
+        built[k] = build_slab (request, values, boxes[k], current, pieces[k]);
+      }
+    catch (...)
+      {
+        failures[k] = std::current_exception ();
+      }
+  };
+  std::vector<std::thread> threads;
+  for (size_t k = 1; k < boxes.size (); k++)
+    threads.emplace_back (run, k);
+  run (0);
+  for (std::thread &t : threads)
+    t.join ();
+  for (const std::exception_ptr &failure : failures)
+    if (failure)
+      std::rethrow_exception (failure);
+  for (char b : built)
+    if (! b)
+      return false;
+
+  std::vector<Contour> all = std::move (pieces[0]);
+  for (size_t k = 1; k < pieces.size (); k++)
+    for (Contour &c : pieces[k])
+      all.push_back (std::move (c));
+  contours = std::move (all);
+  return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -52,13 +52,18 @@ struct PreviewRequest
 // what OK paints.
 double preview_tolerance (double tolerance, double view_scale);
 
-// Builds the union's contours of the request's strokes exactly as a run
-// does (the same polygons, the same union over the image and its margin),
-// with the tolerance raised to coarsest_tolerance where that is larger.
-// `current` is asked at every polygon and progress value of the core; once
-// it answers false the build is abandoned and preview_build returns false,
-// `contours` untouched. The calling thread's tvals, START and num_strokes
-// are what they were when it returns.
+// Builds the union's contours of the request's strokes as a run does (the
+// same polygons, the same union over the image and its margin), with the
+// tolerance raised to coarsest_tolerance where that is larger. An image
+// taller than a few of the union's bands is built in up to four slabs of
+// whole bands, on threads of their own: the slabs' contours, filled
+// together by the even-odd rule, cover what the run's union covers (to a
+// level or two of cairo's rounding where they meet).
+// `current` is asked at every polygon and progress value of the core, from
+// each slab's thread (so it must be safe to call from several threads at
+// once); once it answers false the build is abandoned and preview_build
+// returns false, `contours` untouched. The calling thread's tvals, START
+// and num_strokes are what they were when it returns.
 bool preview_build (const PreviewRequest            &request,
                     const std::function<bool ()>     &current,
                     std::vector<Contour>             &contours);

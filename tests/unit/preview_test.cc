@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -351,13 +353,14 @@ class SelectingHost final : public DriverHost
 public:
   std::vector<PreviewStroke> strokes;
   std::vector<Contour>       selected;
+  int32_t                    width = 200, height = 100;
 
   bool progress_init (const char *) override { return true; }
   void progress_update (double) override {}
   bool image_size (int32_t, int32_t &w, int32_t &h) override
   {
-    w = 200;
-    h = 100;
+    w = width;
+    h = height;
     return true;
   }
   bool get_strokes (int32_t, std::vector<int32_t> &ids) override
@@ -430,6 +433,52 @@ TEST_F (PreviewBuild, SameContoursAsTheRun)
   std::vector<Contour> built;
   ASSERT_TRUE (preview_build (request_for (host.strokes, values), [] { return true; }, built));
   EXPECT_EQ (built, host.selected);
+}
+
+// A tall image is built in slabs on threads of their own: filled, their
+// contours cover what the run's union covers, to the last level, across
+// the slabs' edges too.
+TEST_F (PreviewBuild, SlabsCoverWhatTheRunCovers)
+{
+  SelectingHost host;
+  host.width  = 300;
+  host.height = 1300;   // ten bands: two slabs
+  std::vector<double> down;
+  for (int k = 0; k < 120; k++)
+    {
+      const double x = 150.0 + (k % 2 ? 60.0 : -60.0), y = 20.0 + 10.5 * k;
+      down.insert (down.end (), { x, y - 4.0, x, y, x, y + 4.0 });
+    }
+  host.strokes = { { down, false },
+                   { anchors_at ({ { 10, 500 }, { 290, 530 }, { 20, 515 } }), true } };
+  const TaperValues values = settings (17.0, 5.0, 1, 1);
+  tvals = values;
+  ASSERT_TRUE (drive_path (host, 1, 2, 3).ok);
+
+  std::vector<Contour> built;
+  ASSERT_TRUE (preview_build (request_for (host.strokes, values, host.width, host.height),
+                              [] { return true; }, built));
+  for (bool antialiased : { true, false })
+    {
+      Coverage run, preview;
+      preview_rasterise (host.selected, view_of (host.width, host.height), antialiased, run);
+      preview_rasterise (built, view_of (host.width, host.height), antialiased, preview);
+      // A slab's union may drop a vertex the whole's keeps (or the other
+      // way round), a level apart at most; where the slabs meet (row 640),
+      // cairo's sums of the two pieces' edge cells may round two levels
+      // apart from the whole's.
+      int worst = 0, off_the_edge = 0;
+      for (size_t k = 0; k < run.values.size (); k++)
+        {
+          const int d = std::abs (run.values[k] - preview.values[k]);
+          worst = std::max (worst, d);
+          const size_t row = k / static_cast<size_t> (host.width);
+          off_the_edge += d > 1 && row != 639 && row != 640;
+        }
+      EXPECT_LE (worst, 2) << (antialiased ? "antialiased" : "hard edges");
+      EXPECT_EQ (off_the_edge, 0) << (antialiased ? "antialiased" : "hard edges");
+      EXPECT_GT (covered_area (run), 10000.0);
+    }
 }
 
 // A build that is no longer wanted stops at once and changes nothing: not
