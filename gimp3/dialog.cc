@@ -4,6 +4,7 @@
 // strokes and GIMP stores config only when OK ends the dialog.
 
 #include "dialog.h"
+#include "dialog_preview.h"
 
 #include <libgimp/gimpui.h>
 
@@ -232,9 +233,11 @@ wedgeline_dialog_add_arguments (GimpProcedure *procedure)
 }
 
 gboolean
-wedgeline_dialog (GimpProcedure       *procedure,
-                  GimpProcedureConfig *config,
-                  GimpImage           *image)
+wedgeline_dialog (GimpProcedure                 *procedure,
+                  GimpProcedureConfig           *config,
+                  GimpImage                     *image,
+                  GimpDrawable                  *drawable,
+                  const std::vector<GimpPath *> &paths)
 {
   gimp_ui_init ("wedgeline");
 
@@ -319,6 +322,13 @@ wedgeline_dialog (GimpProcedure       *procedure,
   gimp_procedure_dialog_fill (procedure_dialog,
                               "width-start", "width-end", "exponent",
                               "tolerance", "fill", "line-style", nullptr);
+
+  // The preview above the fields, as in GIMP's own filters.
+  GtkWidget *content = gtk_dialog_get_content_area (GTK_DIALOG (dialog));
+  GtkWidget *preview = wedgeline_preview_new (config, image, drawable, paths);
+  gtk_widget_set_margin_bottom (preview, 6);
+  gtk_box_pack_start (GTK_BOX (content), preview, TRUE, TRUE, 0);
+  gtk_box_reorder_child (GTK_BOX (content), preview, 0);
 
   gtk_widget_show_all (dialog);
   const gboolean confirmed = gimp_procedure_dialog_run (procedure_dialog);

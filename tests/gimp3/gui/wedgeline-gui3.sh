@@ -7,6 +7,11 @@
 #                            a white 200x100 image whose one selected path
 #                            crosses it at y = 50 from x = 20 to 180; sets
 #                            WL_IMAGE and WL_LAYER
+#   wl_svg_image WIDTH HEIGHT SVG [SELECT]
+#                            a white image whose selected paths are those of
+#                            the SVG file, SELECT a Script-Fu call run on
+#                            `image` (a selection, say), clean when made;
+#                            sets WL_IMAGE and WL_LAYER
 #   wl_open_dialog IMAGE LAYER OUT
 #                            the plug-in run interactively (answer in OUT);
 #                            sets WL_WINDOW to the dialog's window
@@ -70,6 +75,23 @@ wl_new_image ()
       (gimp-image-set-selected-paths image (vector path))
       $units
       (list image layer))") || gui_fail "cannot make a test image"
+  read -r WL_IMAGE WL_LAYER < <(wl_numbers <<< "$ids")
+}
+
+wl_svg_image ()
+{
+  local width=$1 height=$2 svg=$3 select=${4:-} ids
+  ids=$(gui_send "
+    (let* ((image (car (gimp-image-new $width $height RGB)))
+           (layer (car (gimp-layer-new image \"Background\" $width $height RGB-IMAGE
+                                       100 LAYER-MODE-NORMAL)))
+           (paths (car (gimp-image-import-paths-from-file image \"$svg\" TRUE FALSE))))
+      (gimp-image-insert-layer image layer 0 0)
+      (gimp-drawable-fill layer FILL-WHITE)
+      (gimp-image-set-selected-paths image paths)
+      $select
+      (gimp-image-clean-all image)
+      (list image layer))") || gui_fail "cannot make an image with the paths of $svg"
   read -r WL_IMAGE WL_LAYER < <(wl_numbers <<< "$ids")
 }
 
