@@ -98,7 +98,7 @@ class PreviewState
 public:
   PreviewState (GimpProcedureConfig *config, GimpImage *image, GimpDrawable *drawable,
                 GtkWidget *preview, std::shared_ptr<const std::vector<PreviewStroke>> strokes)
-    : config_ (config), image_ (image), drawable_ (drawable), preview_ (preview),
+    : config_ (config), image_ (image), preview_ (preview),
       strokes_ (std::move (strokes)),
       buffer_ (gimp_drawable_get_buffer (drawable)),
       log_ (g_getenv ("WEDGELINE_PREVIEW_LOG"))
@@ -355,7 +355,6 @@ private:
 
   GimpProcedureConfig *config_;
   GimpImage           *image_;
-  GimpDrawable        *drawable_;
   GtkWidget           *preview_;
   std::shared_ptr<const std::vector<PreviewStroke>> strokes_;
   GeglBuffer          *buffer_           = nullptr;

@@ -23,24 +23,29 @@ log=$WEDGELINE_PREVIEW_LOG
 
 GREEN="0 255 0"
 # The tolerance of "equal": antialiased edge pixels the preview and GIMP's
-# scan conversion cover by slightly different shares. No channel of any
-# pixel may be further apart than this (of 255), and at most this many
-# pixels of the picture may differ at all (seen: 11 and 53).
-PEAK_TOLERANCE=16
+# scan conversion cover by slightly different shares (cairo's, on the
+# preview's own surface, where the view does not start at the image's
+# origin). No channel of any pixel may be further apart than this (of 255),
+# and at most this many pixels of the picture may differ at all (seen: up
+# to 21 levels, on up to 53 pixels).
+PEAK_TOLERANCE=24
 DIFFERING_TOLERANCE=100
 
 # A green 200x100 image whose one selected path is an S curve across it,
 # clean (not dirty) when made. SELECT is a Script-Fu call that selects on
-# `image`. Sets WL_IMAGE and WL_LAYER.
+# `image`; LAYER "w h x y" makes the one layer that size, at that offset.
+# Sets WL_IMAGE and WL_LAYER.
 pv_new_image ()
 {
   local select=${1:-} ids
+  local -a layer=(${2:-200 100 0 0})
   ids=$(gui_send "
     (let* ((image (car (gimp-image-new 200 100 RGB)))
-           (layer (car (gimp-layer-new image \"Background\" 200 100 RGB-IMAGE
+           (layer (car (gimp-layer-new image \"Background\" ${layer[0]} ${layer[1]} RGB-IMAGE
                                        100 LAYER-MODE-NORMAL)))
            (path  (car (gimp-path-new image \"Path\"))))
       (gimp-image-insert-layer image layer 0 0)
+      (gimp-layer-set-offsets layer ${layer[2]} ${layer[3]})
       (gimp-context-push)
       (gimp-context-set-foreground '($GREEN))
       (gimp-drawable-fill layer FILL-FOREGROUND)
@@ -144,14 +149,15 @@ gui_check "at 1:1 the preview shows what OK paints" equal \
 
 # Every edit changes the preview to what a run with the new settings
 # paints (the runs made once the dialog is closed: GIMP's Script-Fu server
-# takes one call at a time). Each row: what is edited, the keys, the nine
-# values afterwards.
+# takes one call at a time). Each row: what is edited, the text typed into a
+# field after its mnemonic or the keys pressed, the nine values afterwards.
 edits=(
-  "start width|alt+w 30|30 2 4 0.5 color butt miter 10 yes"
-  "exponent|alt+x 1|30 2 1 0.5 color butt miter 10 yes"
-  "cap|cap round|30 2 1 0.5 color round miter 10 yes"
-  "end width|alt+e 12|30 12 1 0.5 color round miter 10 yes"
-  "antialiasing|alt+a|30 12 1 0.5 color round miter 10 no"
+  "start width|type alt+w 30|30 2 4 0.5 color butt miter 10 yes"
+  "exponent|type alt+x 1|30 2 1 0.5 color butt miter 10 yes"
+  "cap|keys alt+p Right space|30 2 1 0.5 color round miter 10 yes"
+  "end width|type alt+e 12|30 12 1 0.5 color round miter 10 yes"
+  "antialiasing|keys alt+a|30 12 1 0.5 color round miter 10 no"
+  "fill|keys alt+f Down|30 12 1 0.5 pattern round miter 10 no"
 )
 pv_new_image
 edited_image=$WL_IMAGE
@@ -163,9 +169,8 @@ for row in "${edits[@]}"; do
   IFS='|' read -r what keys values <<< "$row"
   mark=$(pv_lines)
   case $keys in
-    "cap round") gui_key "$WL_WINDOW" alt+p Right space ;;
-    alt+a)       gui_key "$WL_WINDOW" alt+a ;;
-    *)           wl_edit "$WL_WINDOW" $keys ;;
+    type\ *) wl_edit "$WL_WINDOW" ${keys#type } ;;
+    keys\ *) gui_key "$WL_WINDOW" ${keys#keys } ;;
   esac
   pv_picture "$out/edited-$what.png" "$mark"
   gui_check "editing the $what changes the preview" yes \
@@ -209,6 +214,17 @@ convert "$out/selected-ok.png" -crop 120x80+40+10 +repage "$out/selected-ok.png"
 gui_check "with a selection and opacity 60 the preview shows what OK paints" equal \
   "$(pv_compare "$out/selected.png" "$out/selected-ok.png")"
 gui_send "(gimp-context-set-opacity 100)" > /dev/null || gui_fail "cannot set the opacity"
+
+# A layer smaller than the image, away from its origin: the preview shows
+# the layer, the stroke where OK paints it on the layer.
+pv_new_image "" "150 70 30 20"
+pv_open
+pv_picture "$out/moved.png"
+wl_finish_dialog "$WL_WINDOW" "$out/run" "(#t)" alt+o
+wl_save_png "$WL_IMAGE" "$out/moved-ok.png"
+convert "$out/moved-ok.png" -crop 150x70+30+20 +repage -background white -flatten "$out/moved-ok.png"
+gui_check "on a layer off the image's origin the preview shows what OK paints" equal \
+  "$(pv_compare "$out/moved.png" "$out/moved-ok.png")"
 
 # The Preview check box: unticked, the preview shows the image alone, and
 # the next dialog opens with it unticked; ticked again, the stroke is back.
