@@ -6,7 +6,7 @@
 
 #include "intl.h"
 
-thread_local TaperValues tvals = taper_defaults;
+WEDGELINE_CONSTINIT thread_local TaperValues tvals = taper_defaults;
 
 namespace {
 

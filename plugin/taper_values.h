@@ -18,11 +18,21 @@ struct TaperValues
 
 constexpr TaperValues taper_defaults = { 10.0, 2.0, 4.0, 0.5, 0, 0, 0, 10.0, 1 };
 
+// Thread-local variables declared constant-initialised: GCC then reads
+// them directly, without a call to a wrapper that would initialise them
+// (whose result GCC 12's -fsanitize=null takes for a null pointer). Clang
+// has the keyword only from C++20 on, and needs no wrapper call here.
+#if defined(__GNUC__) && ! defined(__clang__)
+#define WEDGELINE_CONSTINIT __constinit
+#else
+#define WEDGELINE_CONSTINIT
+#endif
+
 // Read by the geometry and the stroker, written by the run entry and the
 // dialog. One record per thread: the dialog's preview builds strokes on a
 // worker thread with a copy of the settings of its own, while the dialog
 // goes on writing the main thread's record.
-extern thread_local TaperValues tvals;
+extern WEDGELINE_CONSTINIT thread_local TaperValues tvals;
 
 // The block kept with the host between runs: 64 bytes, fields at fixed
 // offsets in the machine's byte order, padding zero. It does not depend on

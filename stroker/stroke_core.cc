@@ -14,8 +14,8 @@
 #include "sample_order.h"
 #include "taper_values.h"
 
-thread_local int32_t START       = 0;
-thread_local int32_t num_strokes = 0;
+WEDGELINE_CONSTINIT thread_local int32_t START       = 0;
+WEDGELINE_CONSTINIT thread_local int32_t num_strokes = 0;
 
 bool
 take_start ()

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "taper_values.h"   // WEDGELINE_CONSTINIT
+
 // Shared by the driver and the stroke routine. START is set by the driver
 // before the first stroke; the emission rule clears it. One pair per
 // thread, as tvals: a build on another thread has its own run.
-extern thread_local int32_t START;
-extern thread_local int32_t num_strokes;
+extern WEDGELINE_CONSTINIT thread_local int32_t START;
+extern WEDGELINE_CONSTINIT thread_local int32_t num_strokes;
 
 // The largest coordinate, in either direction, that a polygon handed to the
 // host may have. GIMP scan-converts a selection polygon in 24.8 fixed point:
