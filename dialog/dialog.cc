@@ -10,6 +10,7 @@
 #include <libgimp/gimpui.h>
 
 #include "dialog_preview.h"
+#include "intl.h"
 #include "taper_values.h"
 
 namespace {
@@ -299,7 +300,7 @@ taper_dialog (gint32 image_ID, gint32 drawable_ID, gint32 vectors_ID)
   gimp_ui_init ("wedgeline", FALSE);
 
   GtkWidget *dialog =
-    gimp_dialog_new ("Wedgeline", "wedgeline", nullptr,
+    gimp_dialog_new (_("Wedgeline"), "wedgeline", nullptr,
                      static_cast<GtkDialogFlags> (0),
                      gimp_standard_help_func, "plug-in-wedgeline",
                      "gimp-reset", RESPONSE_RESET,
@@ -344,11 +345,11 @@ taper_dialog (gint32 image_ID, gint32 drawable_ID, gint32 vectors_ID)
   gtk_box_pack_start (GTK_BOX (main_vbox), table, FALSE, FALSE, 0);
   gtk_widget_show (table);
 
-  GtkWidget *start_label    = row_label (table, "_Start width: ", 0, 3);
-  GtkWidget *end_label      = row_label (table, "_End width: ",   1, 3);
-  GtkWidget *exponent_label = row_label (table, "E_xponent: ",    2, 3);
-  GtkWidget *tolerance_label = row_label (table, "_Tolerance: ",  3, 3);
-  GtkWidget *fill_label     = row_label (table, "_Fill Style: ",  4, 3);
+  GtkWidget *start_label    = row_label (table, _("_Start width: "), 0, 3);
+  GtkWidget *end_label      = row_label (table, _("_End width: "),   1, 3);
+  GtkWidget *exponent_label = row_label (table, _("E_xponent: "),    2, 3);
+  GtkWidget *tolerance_label = row_label (table, _("_Tolerance: "),  3, 3);
+  GtkWidget *fill_label     = row_label (table, _("_Fill Style: "),  4, 3);
 
   gdouble xresolution, yresolution;
   gimp_image_get_resolution (image_ID, &xresolution, &yresolution);
@@ -369,7 +370,7 @@ taper_dialog (gint32 image_ID, gint32 drawable_ID, gint32 vectors_ID)
                          exponent_range, 0.1, 1.0);
 
   GtkWidget *fill_buttons[2];
-  fill_buttons[0] = gtk_radio_button_new_with_label (nullptr, "Color");
+  fill_buttons[0] = gtk_radio_button_new_with_label (nullptr, _("Color"));
   attach (table, fill_buttons[0], 1, 2, 4, 3);
   connect (fill_buttons[0], "toggled", G_CALLBACK (entry_callback),
            &entry_ids[ID_FILL_COLOR]);
@@ -379,7 +380,7 @@ taper_dialog (gint32 image_ID, gint32 drawable_ID, gint32 vectors_ID)
   gtk_label_set_mnemonic_widget (GTK_LABEL (fill_label), fill_buttons[0]);
 
   fill_buttons[1] = gtk_radio_button_new_with_label_from_widget (
-    GTK_RADIO_BUTTON (fill_buttons[0]), "Pattern");
+    GTK_RADIO_BUTTON (fill_buttons[0]), _("Pattern"));
   attach (table, fill_buttons[1], 2, 3, 4, 3);
   connect (fill_buttons[1], "toggled", G_CALLBACK (entry_callback),
            &entry_ids[ID_FILL_PATTERN]);
@@ -387,7 +388,7 @@ taper_dialog (gint32 image_ID, gint32 drawable_ID, gint32 vectors_ID)
   gtk_widget_show (fill_buttons[1]);
 
   // The line style, folded away until the user opens it.
-  GtkWidget *expander = gtk_expander_new_with_mnemonic ("_Line Style");
+  GtkWidget *expander = gtk_expander_new_with_mnemonic (_("_Line Style"));
   gtk_box_pack_start (GTK_BOX (main_vbox), expander, FALSE, FALSE, 0);
   gtk_expander_set_spacing (GTK_EXPANDER (expander), 13);
   gtk_widget_show (expander);
@@ -404,8 +405,8 @@ taper_dialog (gint32 image_ID, gint32 drawable_ID, gint32 vectors_ID)
   gtk_container_add (GTK_CONTAINER (align), style_table);
   gtk_widget_show (style_table);
 
-  GtkWidget *cap_label  = row_label (style_table, "_Cap style: ",  0, 0);
-  GtkWidget *join_label = row_label (style_table, "_Join style: ", 1, 0);
+  GtkWidget *cap_label  = row_label (style_table, _("_Cap style: "),  0, 0);
+  GtkWidget *join_label = row_label (style_table, _("_Join style: "), 1, 0);
 
   GtkWidget *cap_box  = button_box (style_table, 0);
   GtkWidget *join_box = button_box (style_table, 1);
@@ -427,7 +428,7 @@ taper_dialog (gint32 image_ID, gint32 drawable_ID, gint32 vectors_ID)
   select_button (joins.buttons, join_choices, tvals.join);
 
   GtkObject *miter_limit =
-    gimp_scale_entry_new (GTK_TABLE (style_table), 0, 2, "_Miter limit:",
+    gimp_scale_entry_new (GTK_TABLE (style_table), 0, 2, _("_Miter limit:"),
                           125, 6, tvals.miter_limit,
                           miter_limit_range.lower, miter_limit_range.upper,
                           1.0, 1.0, miter_limit_range.digits,
@@ -437,7 +438,7 @@ taper_dialog (gint32 image_ID, gint32 drawable_ID, gint32 vectors_ID)
            G_CALLBACK (gimp_double_adjustment_update), &tvals.miter_limit);
   connect_preview (miter_limit, "value-changed");
 
-  GtkWidget *antialiasing = gtk_check_button_new_with_mnemonic ("_Antialiasing");
+  GtkWidget *antialiasing = gtk_check_button_new_with_mnemonic (_("_Antialiasing"));
   dialog_widgets[SLOT_ANTIALIASING] = GTK_OBJECT (antialiasing);
   attach (style_table, antialiasing, 0, 1, 3, 0);
   gtk_widget_show (antialiasing);

@@ -5,6 +5,7 @@
 
 #include "dialog.h"
 #include "dialog_preview.h"
+#include "intl.h"
 
 #include <libgimp/gimpui.h>
 
@@ -51,14 +52,15 @@ struct IconChoice
 };
 
 constexpr IconChoice icon_choices[] = {
-  { "cap",  "Ca_p style",  gimp_cap_style_get_type,  "gimp-cap"  },
-  { "join", "_Join style", gimp_join_style_get_type, "gimp-join" },
+  { "cap",  N_("Ca_p style"),  gimp_cap_style_get_type,  "gimp-cap"  },
+  { "join", N_("_Join style"), gimp_join_style_get_type, "gimp-join" },
 };
 
 // The texts of the settings' labels. Their mnemonics differ from one
 // another and from those of the dialog's own buttons (_Help, _Reset,
 // _Cancel, _OK, _Save Settings), so each Alt+key reaches its field at once:
-// Alt+S saves settings, hence Start _width.
+// Alt+S saves settings, hence Start _width. The translations keep them
+// apart from the buttons as GIMP labels them in their language.
 struct FieldLabel
 {
   const gchar *property;
@@ -66,16 +68,16 @@ struct FieldLabel
 };
 
 constexpr FieldLabel field_labels[] = {
-  { "width-start", "Start _width" },
-  { "width-end",   "_End width"   },
-  { "exponent",    "E_xponent"    },
-  { "tolerance",   "_Tolerance"   },
-  { "fill",        "_Fill style"  },
-  { "miter-limit", "_Miter limit" },
-  { "antialiased", "_Antialiasing" },
+  { "width-start", N_("Start _width") },
+  { "width-end",   N_("_End width") },
+  { "exponent",    N_("E_xponent") },
+  { "tolerance",   N_("_Tolerance") },
+  { "fill",        N_("_Fill style") },
+  { "miter-limit", N_("_Miter limit") },
+  { "antialiased", N_("_Antialiasing") },
 };
 
-constexpr const gchar *LINE_STYLE_TEXT = "L_ine Style";
+constexpr const gchar *LINE_STYLE_TEXT = N_("L_ine Style");
 
 // What an icon row's handlers need. It lives as long as the row's box.
 struct IconRow
@@ -169,7 +171,7 @@ icon_choice_row (GimpProcedureConfig *config, const IconChoice &choice,
                            G_CALLBACK (icon_choice_changed), icons,
                            static_cast<GConnectFlags> (0));
 
-  GtkWidget *label = gtk_label_new_with_mnemonic (choice.label);
+  GtkWidget *label = gtk_label_new_with_mnemonic (_(choice.label));
   gtk_label_set_xalign (GTK_LABEL (label), 0.0);
   gtk_label_set_mnemonic_widget (GTK_LABEL (label), row->first_button);
   gtk_size_group_add_widget (labels, label);
@@ -226,8 +228,8 @@ focus_active_button (GtkWidget *radio_frame, gboolean, gpointer) noexcept
 void
 wedgeline_dialog_add_arguments (GimpProcedure *procedure)
 {
-  gimp_procedure_add_unit_aux_argument (procedure, WIDTH_UNIT, "Width unit",
-                                        "The unit the width entries show",
+  gimp_procedure_add_unit_aux_argument (procedure, WIDTH_UNIT, _("Width unit"),
+                                        _("The unit the width entries show"),
                                         TRUE, FALSE, gimp_unit_pixel (),
                                         G_PARAM_READWRITE);
 }
@@ -245,7 +247,7 @@ wedgeline_dialog (GimpProcedure                 *procedure,
   // the dialog is made, so Reset to the initial values keeps pixels too.
   g_object_set (config, WIDTH_UNIT, gimp_unit_pixel (), nullptr);
 
-  GtkWidget *dialog = gimp_procedure_dialog_new (procedure, config, "Wedgeline");
+  GtkWidget *dialog = gimp_procedure_dialog_new (procedure, config, _("Wedgeline"));
   auto *procedure_dialog = GIMP_PROCEDURE_DIALOG (dialog);
 
   gdouble xresolution, yresolution;
@@ -274,7 +276,7 @@ wedgeline_dialog (GimpProcedure                 *procedure,
                                                             field.property,
                                                             G_TYPE_NONE);
       if (GtkLabel *label = field_label (widget))
-        gtk_label_set_text_with_mnemonic (label, field.text);
+        gtk_label_set_text_with_mnemonic (label, _(field.text));
     }
   gtk_label_set_mnemonic_widget (field_label (fill), fill);
   g_signal_connect (fill, "mnemonic-activate",
@@ -314,7 +316,7 @@ wedgeline_dialog (GimpProcedure                 *procedure,
       gtk_box_reorder_child (GTK_BOX (style_box), row, position++);
     }
   gimp_procedure_dialog_get_label (procedure_dialog, "line-style-title",
-                                   LINE_STYLE_TEXT, FALSE, TRUE);
+                                   _(LINE_STYLE_TEXT), FALSE, TRUE);
   gimp_procedure_dialog_fill_expander (procedure_dialog, "line-style",
                                        "line-style-title", FALSE,
                                        "line-style-box");

@@ -31,6 +31,7 @@
 #include <string>
 
 #include "glib_ptr.h"
+#include "intl.h"
 #include "preview.h"
 #include "settings.h"
 
@@ -445,7 +446,7 @@ relabel_toggle (GtkWidget *preview)
     children (gtk_container_get_children (GTK_CONTAINER (controls)), g_list_free);
   for (GList *child = children.get (); child; child = child->next)
     if (GTK_IS_CHECK_BUTTON (child->data))
-      gtk_button_set_label (GTK_BUTTON (child->data), "Pre_view");
+      gtk_button_set_label (GTK_BUTTON (child->data), _("Pre_view"));
 }
 
 } // namespace

@@ -49,14 +49,21 @@ gui_key "$WL_WINDOW" "$line_style"
 gui_screenshot "$WL_WINDOW" "$out/dialog-de.png" || gui_fail "no picture of the dialog"
 gui_check "the dialog's title" Wedgeline "$(xdotool getwindowname "$WL_WINDOW")"
 
-# Read at four times the size, black on white (grey texts too).
-convert "$out/dialog-de.png" -colorspace gray -negate -resize 400% -threshold 60% "$out/ocr.png"
-tesseract "$out/ocr.png" "$out/ocr" -l deu > /dev/null 2>&1 || gui_fail "tesseract failed"
+# Read at four times the size, black on white, cut at three greys (a text
+# on a lighter button, a greyed one): what one reading misses, another has.
+: > "$out/ocr.txt"
+for grey in 50 60 70; do
+  convert "$out/dialog-de.png" -colorspace gray -negate -resize 400% -threshold "$grey%" \
+          "$out/ocr-$grey.png"
+  tesseract "$out/ocr-$grey.png" "$out/ocr-$grey" -l deu > /dev/null 2>&1 \
+    || gui_fail "tesseract failed"
+  cat "$out/ocr-$grey.txt" >> "$out/ocr.txt"
+done
 missing=()
 for word in "${words[@]}"; do
   grep -qw -- "$word" "$out/ocr.txt" || missing+=("$word")
 done
-gui_check "German texts in the dialog (tesseract read: $(tr '\n' ' ' < "$out/ocr.txt"))" \
+gui_check "German texts in the dialog (tesseract read: $(tr '\n' ' ' < "$out/ocr-60.txt"))" \
   "" "${missing[*]}"
 gui_check "the exponent shown with a decimal comma" yes \
   "$(grep -q '4,00' "$out/ocr.txt" && echo yes || echo no)"
