@@ -407,6 +407,18 @@ dialog_preview_new (gint32 image, gint32 drawable, gint32 path)
     [] { g_idle_add_full (G_PRIORITY_DEFAULT, ready_idle, nullptr, nullptr); });
 
   state.widget = gimp_zoom_preview_new_from_drawable_id (drawable);
+  // The preview draws the drawable alone in its own type (the preview's
+  // pictures are thumbnails, in RGB or grey): an indexed one needs the
+  // image's colour map there.
+  if (gimp_drawable_is_indexed (drawable))
+    {
+      gint    colours = 0;
+      guchar *colormap = gimp_image_get_colormap (image, &colours);
+      if (colormap)
+        gimp_preview_area_set_colormap (GIMP_PREVIEW_AREA (gimp_preview_get_area (preview ())),
+                                        colormap, colours);
+      g_free (colormap);
+    }
   g_signal_connect_data (state.widget, "invalidated", G_CALLBACK (invalidated), nullptr,
                          nullptr, static_cast<GConnectFlags> (0));
   return state.widget;

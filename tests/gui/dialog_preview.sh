@@ -205,26 +205,35 @@ ids=$(gui_send "
     (list image layer))") || gui_fail "cannot make the long path's image"
 read -r long_image long_layer < <(wl_numbers <<< "$ids")
 wl_set_stored_block "10 2 4 0.05 0 1 1 10 1"
-wl_open_dialog "$long_image" "$long_layer" "$out/run"
-shoot "$out/long-fit"
-IFS='x+' read -r aw ah ax ay <<< "$(area_of "$out/long-fit.png")"
-gui_focus "$WL_WINDOW"
-xdotool mousemove --window "$WL_WINDOW" $((ax + aw / 2)) $((ay + ah / 2)) keydown ctrl \
-        click --repeat 12 --delay 100 4 keyup ctrl
-sleep 1
-gui_key "$WL_WINDOW" alt+s ctrl+a 1 2 Tab
-sleep 0.5
-start=$(date +%s.%N)
-gui_key "$WL_WINDOW" Escape
-while gui_window_exists "$WL_WINDOW" || [[ ! -s $out/run.rc ]]; do
-  (($(date +%s) - ${start%.*} < 30)) || break
-  sleep 0.02
-done
-took=$(perl -e 'printf "%.2f", $ARGV[1] - $ARGV[0]' "$start" "$(date +%s.%N)")
-gui_check "Escape while building a 20 000-anchor preview answers within a second" yes \
-  "$(perl -e 'print $ARGV[0] < 1.0 ? "yes" : "took $ARGV[0] s"' "$took")"
-echo "(Escape to the run's end: $took s)"
-gui_check "that run ends with success" "(#t)" "$(cat "$out/run")"
-gui_check "that image is clean" 0 "$(gui_send "(gimp-image-is-dirty $long_image)" | wl_numbers)"
+# Zoomed in, a new start width typed, then KEY (Escape, or Cancel's
+# mnemonic) while the preview is being built: the dialog goes and the run
+# ends within a second.
+ends_at_once ()
+{
+  local name=$1 key=$2 start took
+  wl_open_dialog "$long_image" "$long_layer" "$out/run"
+  shoot "$out/long-fit"
+  IFS='x+' read -r aw ah ax ay <<< "$(area_of "$out/long-fit.png")"
+  gui_focus "$WL_WINDOW"
+  xdotool mousemove --window "$WL_WINDOW" $((ax + aw / 2)) $((ay + ah / 2)) keydown ctrl \
+          click --repeat 12 --delay 100 4 keyup ctrl
+  sleep 1
+  gui_key "$WL_WINDOW" alt+s ctrl+a 1 2 Tab
+  sleep 0.5
+  start=$(date +%s.%N)
+  gui_key "$WL_WINDOW" "$key"
+  while gui_window_exists "$WL_WINDOW" || [[ ! -s $out/run.rc ]]; do
+    (($(date +%s) - ${start%.*} < 30)) || break
+    sleep 0.02
+  done
+  took=$(perl -e 'printf "%.2f", $ARGV[1] - $ARGV[0]' "$start" "$(date +%s.%N)")
+  gui_check "$name while building a 20 000-anchor preview answers within a second" yes \
+    "$(perl -e 'print $ARGV[0] < 1.0 ? "yes" : "took $ARGV[0] s"' "$took")"
+  echo "($name to the run's end: $took s)"
+  gui_check "$name: the run ends with success" "(#t)" "$(cat "$out/run")"
+  gui_check "$name: the image is clean" 0 "$(gui_send "(gimp-image-is-dirty $long_image)" | wl_numbers)"
+}
+ends_at_once Escape Escape
+ends_at_once Cancel alt+c
 
 gui_summary
