@@ -246,9 +246,17 @@ private:
   // shown; other modes are shown as normal).
   void read_paint ()
   {
-    const Babl *rgb = babl_format_with_space ("R'G'B' u8", format_);
-    GeglColor  *foreground = gimp_context_get_foreground ();
-    gegl_color_get_pixel (foreground, rgb, paint_.colour);
+    // A grey drawable takes the colour's grey as GEGL converts it.
+    GeglColor *foreground = gimp_context_get_foreground ();
+    if (grey_)
+      {
+        guint8 grey = 0;
+        gegl_color_get_pixel (foreground, babl_format_with_space ("Y' u8", format_), &grey);
+        std::fill (std::begin (paint_.colour), std::end (paint_.colour), grey);
+      }
+    else
+      gegl_color_get_pixel (foreground, babl_format_with_space ("R'G'B' u8", format_),
+                            paint_.colour);
     g_object_unref (foreground);
     paint_.opacity = gimp_context_get_opacity () / 100.0;
     paint_.linear  = gimp_context_get_paint_mode () != GIMP_LAYER_MODE_NORMAL_LEGACY;

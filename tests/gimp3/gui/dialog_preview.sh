@@ -33,15 +33,16 @@ DIFFERING_TOLERANCE=100
 
 # A green 200x100 image whose one selected path is an S curve across it,
 # clean (not dirty) when made. SELECT is a Script-Fu call that selects on
-# `image`; LAYER "w h x y" makes the one layer that size, at that offset.
+# `image`; LAYER "w h x y" makes the one layer that size, at that offset;
+# TYPE "GRAY GRAY-IMAGE" makes a grey image (the base type and the layer's).
 # Sets WL_IMAGE and WL_LAYER.
 pv_new_image ()
 {
   local select=${1:-} ids
-  local -a layer=(${2:-200 100 0 0})
+  local -a layer=(${2:-200 100 0 0}) type=(${3:-RGB RGB-IMAGE})
   ids=$(gui_send "
-    (let* ((image (car (gimp-image-new 200 100 RGB)))
-           (layer (car (gimp-layer-new image \"Background\" ${layer[0]} ${layer[1]} RGB-IMAGE
+    (let* ((image (car (gimp-image-new 200 100 ${type[0]})))
+           (layer (car (gimp-layer-new image \"Background\" ${layer[0]} ${layer[1]} ${type[1]}
                                        100 LAYER-MODE-NORMAL)))
            (path  (car (gimp-path-new image \"Path\"))))
       (gimp-image-insert-layer image layer 0 0)
@@ -79,13 +80,15 @@ pv_drawn_since ()
 
 pv_lines () { wc -l < "$log"; }
 
-# The dialog's picture, and the preview cut out of it into PNG.
+# The dialog's picture, and the preview cut out of it into PNG; at
+# PV_GEOMETRY when that is set (where a grey image's green is not green).
 pv_cut ()
 {
   local png=$1 geometry
   gui_screenshot "$WL_WINDOW" "$out/dialog.png" || gui_fail "no picture of the dialog"
-  geometry=$(convert "$out/dialog.png" -fill black +opaque "rgb(${GREEN// /,})" \
-               -format '%@' info:) || gui_fail "no preview in the picture"
+  geometry=${PV_GEOMETRY:-$(convert "$out/dialog.png" -fill black +opaque "rgb(${GREEN// /,})" \
+                              -format '%@' info:)} || gui_fail "no preview in the picture"
+  PV_LAST_GEOMETRY=$geometry
   convert "$out/dialog.png" -crop "$geometry" +repage "$png" || gui_fail "cannot cut $png"
 }
 
@@ -140,6 +143,7 @@ pv_stroke_picture ()
 pv_new_image
 pv_open
 pv_picture "$out/opened.png"
+opened_geometry=$PV_LAST_GEOMETRY
 gui_check "the preview shows a stroke when the dialog opens" yes \
   "$( (($(pv_not_green "$out/opened.png") > 500)) && echo yes || echo no)"
 wl_finish_dialog "$WL_WINDOW" "$out/run" "(#t)" alt+o
@@ -214,6 +218,22 @@ convert "$out/selected-ok.png" -crop 120x80+40+10 +repage "$out/selected-ok.png"
 gui_check "with a selection and opacity 60 the preview shows what OK paints" equal \
   "$(pv_compare "$out/selected.png" "$out/selected-ok.png")"
 gui_send "(gimp-context-set-opacity 100)" > /dev/null || gui_fail "cannot set the opacity"
+
+# Other kinds of drawable: a layer with alpha, and a grey image, painted the
+# colour's grey as GEGL converts it (its preview is cut where a colour
+# image's is).
+for kind in "a layer with alpha|RGB RGBA-IMAGE|" "a grey image|GRAY GRAY-IMAGE|$opened_geometry"; do
+  IFS='|' read -r what type PV_GEOMETRY <<< "$kind"
+  pv_new_image "" "" "$type"
+  pv_open
+  pv_picture "$out/kind.png"
+  wl_finish_dialog "$WL_WINDOW" "$out/run" "(#t)" alt+o
+  wl_save_png "$WL_IMAGE" "$out/kind-ok.png"
+  convert "$out/kind-ok.png" -background white -flatten -type TrueColor "$out/kind-ok.png"
+  gui_check "on $what the preview shows what OK paints" equal \
+    "$(pv_compare "$out/kind.png" "$out/kind-ok.png")"
+done
+PV_GEOMETRY=
 
 # A layer smaller than the image, away from its origin: the preview shows
 # the layer, the stroke where OK paints it on the layer.
