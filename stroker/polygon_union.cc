@@ -21,14 +21,23 @@ constexpr double units_per_pixel = 256.0;
 constexpr double max_units = 1073741823.0;   // 2^30 - 1
 
 // Cracks. Where edges of two polygons nearly coincide, the union can keep
-// between them a sliver a unit or two wide (after rounding to 1/256 pixel):
-// a spike of the outline into the stroke, or a thin hole across it. GIMP
+// between them a sliver a few units wide (after rounding to 1/256 pixel):
+// a spike of the outline into the stroke, a thin hole, or a crack right
+// across it that parts the union into two contours which nearly touch
+// (where the sliver is open at both ends: polygons whose corners do not
+// quite meet, or a band line or the box cutting across it). GIMP
 // antialiases each such sliver into a line of pixels a few percent light.
-// Dropping every outline vertex that lies within this distance of its
-// neighbour, of the next but one (the two sides of a spike) or of the line
-// through its neighbours removes them. It moves no vertex that is kept, so
-// an outline that nothing overlaps reaches GIMP exactly as its polygons
-// would; what it drops changes the outline by 3/256 pixel at most.
+// The union is closed by this distance: grown by it and shrunk by as much
+// again (mitred), which fills every gap narrower than twice the distance,
+// whatever contours it lies between, and gives back every other edge, to
+// the unit its corners are rounded to.
+constexpr double close_units = 4.0;
+
+// After the closing, every outline vertex that lies within this distance of
+// its neighbour, of the next but one (the two sides of a spike) or of the
+// line through its neighbours is dropped: that removes the thin spikes
+// outwards that the closing leaves, and changes the outline by 3/256 pixel
+// at most.
 constexpr double crack_units = 3.0;
 
 // Edges shared by two polygons. Neighbouring polygons of a stroke meet along
@@ -267,6 +276,47 @@ cut_to_rows (const cl::Paths &rings, cl::cInt lo, cl::cInt hi, cl::Paths &out,
       if (cut.size () >= 3)
         out.push_back (std::move (cut));
     }
+}
+
+// The paths closed by close_units (see there): under the non-zero rule, as
+// they were, outer contours turning the positive way. The closing is worked
+// out on a grid 16 times finer, so that the rounding of the grown and
+// shrunk corners stays well within half a unit, and every vertex that it
+// does not fill away comes back exactly where it was.
+void
+close_cracks (cl::Paths &paths)
+{
+  constexpr cl::cInt fine = 16;
+  // Mitred so that corners stay corners; tips sharper than the limit lose
+  // what is narrower than the closing's width.
+  constexpr double miter_limit = 100.0;
+  for (cl::Path &p : paths)
+    for (cl::IntPoint &q : p)
+      q = { q.X * fine, q.Y * fine };
+  cl::Paths grown;
+  cl::ClipperOffset grow (miter_limit);
+  grow.AddPaths (paths, cl::jtMiter, cl::etClosedPolygon);
+  grow.Execute (grown, close_units * fine);
+  cl::ClipperOffset shrink (miter_limit);
+  shrink.AddPaths (grown, cl::jtMiter, cl::etClosedPolygon);
+  shrink.Execute (paths, -close_units * fine);
+  for (cl::Path &p : paths)
+    {
+      std::size_t kept = 0;
+      for (const cl::IntPoint &q : p)
+        {
+          const cl::IntPoint r = { floor_div (q.X + fine / 2, fine),
+                                   floor_div (q.Y + fine / 2, fine) };
+          if (kept == 0 || ! (p[kept - 1] == r))
+            p[kept++] = r;
+        }
+      while (kept > 1 && p[kept - 1] == p[0])
+        kept--;
+      p.resize (kept);
+    }
+  paths.erase (std::remove_if (paths.begin (), paths.end (),
+                               [] (const cl::Path &p) { return p.size () < 3; }),
+               paths.end ());
 }
 
 cl::Path
@@ -623,7 +673,11 @@ struct PolygonUnion::State
     // closed before it is cut to each band.
     cl::Paths tall_closed;
     if (tall_union)
-      cl::CleanPolygons (*tall_union, tall_closed, crack_units);
+      {
+        tall_closed = *tall_union;
+        close_cracks (tall_closed);
+        cl::CleanPolygons (tall_closed, crack_units);
+      }
 
     cl::Paths out, united, closed, piece;
     for (long k : numbers)
@@ -650,6 +704,7 @@ struct PolygonUnion::State
           }
         if (united.empty ())
           continue;
+        close_cracks (united);
         cl::CleanPolygons (united, closed, crack_units);
 
         // Cut to the band itself, unless it lies within; not cleaned after,

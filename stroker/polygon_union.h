@@ -58,11 +58,14 @@ public:
   // of over a million points is handed over in its pieces, which overlap
   // nowhere and fill the same pixels as the whole would. Edges of different
   // polygons that nearly coincide leave no crack (a sliver of the outline
-  // 1/100 pixel wide, which GIMP would paint as a light line): outline
-  // vertices within 3/256 pixel of a neighbour, of the next but one or of
-  // the line through their neighbours are dropped, and no other vertex
-  // moves; an edge cut at a band line is cut within 1/256 pixel of where
-  // it crosses. A vertex of a polygon that lies on the edge between its
+  // 1/100 pixel wide, which GIMP would paint as a light line), whether it
+  // lies within one contour or between two: each band's union is closed by
+  // 4/256 pixel (grown and shrunk by as much, which fills every gap
+  // narrower than 8/256 pixel and gives every other vertex back where it
+  // was), then outline vertices within 3/256 pixel of a neighbour, of the
+  // next but one or of the line through their neighbours are dropped; no
+  // other vertex moves. An edge cut at a band line is cut within 1/256
+  // pixel of where it crosses. A vertex of a polygon that lies on the edge between its
   // neighbours (to 1.5/256 pixel) is dropped before the polygon is united,
   // so that neighbouring polygons that share an edge share it exactly, one
   // with a vertex on it and one without: that leaves no sliver between them.

@@ -168,9 +168,7 @@ describe (std::uint32_t seed, int k, const Case &c)
   return out;
 }
 
-// The core's polygons, united: each as the host's free-select fills it,
-// grown by grow_units, so that the union has no sliver between polygons
-// that nearly share an edge (it is shrunk by as much again after).
+// The core's polygons, united: each as the host's free-select fills it.
 class ReferenceSink final : public StrokeSink
 {
 public:
@@ -183,12 +181,9 @@ public:
     for (int i = 0; i + 1 < count; i += 2)
       p.push_back ({ static_cast<cl::cInt> (std::nearbyint (coords[i] * units)),
                      static_cast<cl::cInt> (std::nearbyint (coords[i + 1] * units)) });
-    cl::Paths simple, grown;
+    cl::Paths simple;
     cl::SimplifyPolygon (p, simple, cl::pftEvenOdd);
-    cl::ClipperOffset grow;
-    grow.AddPaths (simple, cl::jtMiter, cl::etClosedPolygon);
-    grow.Execute (grown, grow_units);
-    clipper.AddPaths (grown, cl::ptSubject, true);
+    clipper.AddPaths (simple, cl::ptSubject, true);
   }
   void progress (double) override {}
 };
@@ -206,10 +201,16 @@ inside_pixels (const Case &c, int width, int height)
   for (std::size_t s = 0; s < c.strokes.size (); s++)
     stroke_core (c.strokes[s].data (), static_cast<int> (c.strokes[s].size ()), c.closed[s],
                  static_cast<int> (s), num_strokes, sink);
-  cl::Paths united, eroded;
+  // Closed by grow_units first (grown, and shrunk by as much again with the
+  // erosion), so that no sliver is left between polygons that nearly share
+  // an edge.
+  cl::Paths united, grown, eroded;
   sink.clipper.Execute (cl::ctUnion, united, cl::pftNonZero, cl::pftNonZero);
+  cl::ClipperOffset grow (100.0);
+  grow.AddPaths (united, cl::jtMiter, cl::etClosedPolygon);
+  grow.Execute (grown, grow_units);
   cl::ClipperOffset offset (2.0, arc_tolerance * units);
-  offset.AddPaths (united, cl::jtRound, cl::etClosedPolygon);
+  offset.AddPaths (grown, cl::jtRound, cl::etClosedPolygon);
   offset.Execute (eroded, -inside_distance * units - grow_units);
 
   std::vector<bool> inside (static_cast<std::size_t> (width) * height, false);

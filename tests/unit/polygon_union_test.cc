@@ -410,8 +410,9 @@ TEST_P (BandedUnions, MatchOneUnionOfAllThePolygons)
   EXPECT_GT (paths_area (reference), 1000.0);
   EXPECT_LT (paths_area (apart), perimeter * 0.5 / 256) << "perimeter " << perimeter;
   // The bands' pieces are joined again: the host gets the outline's own
-  // contours, not one for every crossing of a band line.
-  EXPECT_EQ (contours.size (), reference.size ());
+  // contours, not one for every crossing of a band line (fewer where
+  // contours touch: closing the cracks joins them there).
+  EXPECT_LE (contours.size (), reference.size ());
 
   // Near each band line, every eighth of a pixel across the image, and a
   // quarter of a unit from the line (where a piece cut off its line by a
@@ -436,20 +437,23 @@ TEST_P (BandedUnions, MatchOneUnionOfAllThePolygons)
         }
 }
 
-// Strokes whose polygons nearly share an edge across the stroke, where a
-// band line crosses it: the sliver between the two is pinched shut where
-// they share their corners, and closed as a crack, unless it is cut open.
-// Cut open, the union came apart along it, with a slit from the outline to
-// the band line that GIMP painted as pixels at 95 to 98 % of the fill
-// colour. No vertex of the outline may lie deeper inside the stroke than
-// half a pixel: the plain union of the core's polygons (each even-odd, as
-// GIMP fills it, and grown by 1/64 pixel, so that no sliver is left between
-// them) shrunk by that much has none.
+// Strokes whose polygons nearly share an edge across the stroke: the sliver
+// between the two, a few 1/256 pixel wide, is a crack that GIMP paints as
+// pixels at 95 to 98 % of the fill colour, unless the union closes it. It
+// did so where the sliver was pinched shut at both ends and lay within one
+// contour, and missed it where a band line or the image's edge cut it open,
+// or where the polygons' corners do not quite meet: the union then came
+// apart along it, with a slit from the outline into the stroke. No point of
+// the outline may lie deeper inside the stroke than half a pixel: the plain
+// union of the core's polygons (each even-odd, as GIMP fills it), closed
+// by 1/64 pixel so that no sliver is left in it and then shrunk by that
+// much, holds none, at every vertex and every 1/16 of each edge.
 struct OutlineCase
 {
   const char *name;
   TaperValues values;
   std::vector<std::pair<bool, std::vector<double>>> strokes;   // closed, points
+  double      image = 600;   // the image's width and height
 };
 
 TaperValues
@@ -475,7 +479,7 @@ TEST_P (SolidOutlines, HaveNoVertexInside)
     stroke_core (c.strokes[k].second.data (), static_cast<int> (c.strokes[k].second.size ()),
                  c.strokes[k].first, static_cast<int> (k), num_strokes, sink);
 
-  const Box box = { -1, -1, 601, 601 };
+  const Box box = { -1, -1, c.image + 1, c.image + 1 };
   PolygonUnion unite (box);
   cl::Clipper plain;
   std::vector<double> clipped, scratch;
@@ -485,32 +489,37 @@ TEST_P (SolidOutlines, HaveNoVertexInside)
       unite.polygon (e.coords.data (), static_cast<int> (e.coords.size ()));
       clip_polygon_to_box (e.coords.data (), static_cast<int> (e.coords.size ()), box, clipped,
                            scratch);
-      cl::Paths simple, grown;
+      cl::Paths simple;
       cl::SimplifyPolygon (to_path (clipped), simple, cl::pftEvenOdd);
-      cl::ClipperOffset grow;
-      grow.AddPaths (simple, cl::jtMiter, cl::etClosedPolygon);
-      grow.Execute (grown, 4.0);
-      plain.AddPaths (grown, cl::ptSubject, true);
+      plain.AddPaths (simple, cl::ptSubject, true);
     }
-  cl::Paths reference, deep;
+  cl::Paths reference, grown, deep;
   plain.Execute (cl::ctUnion, reference, cl::pftNonZero, cl::pftNonZero);
+  cl::ClipperOffset grow (100.0);
+  grow.AddPaths (reference, cl::jtMiter, cl::etClosedPolygon);
+  grow.Execute (grown, 4.0);
   cl::ClipperOffset shrink (2.0, 2.0);
-  shrink.AddPaths (reference, cl::jtRound, cl::etClosedPolygon);
+  shrink.AddPaths (grown, cl::jtRound, cl::etClosedPolygon);
   shrink.Execute (deep, -0.5 * 256 - 4.0);
 
   const std::vector<Contour> contours = unite.contours ();
   ASSERT_FALSE (contours.empty ());
-  for (const Contour &contour : contours)
-    for (std::size_t k = 0; k + 1 < contour.size (); k += 2)
+  int deep_points = 0;
+  for_each_edge (contours, [&] (double x0, double y0, double x1, double y1) {
+    for (int t = 0; t < 16; t++)
       {
-        const cl::IntPoint q = { static_cast<cl::cInt> (std::nearbyint (contour[k] * 256)),
-                                 static_cast<cl::cInt> (std::nearbyint (contour[k + 1] * 256)) };
+        const double x = x0 + t / 16.0 * (x1 - x0), y = y0 + t / 16.0 * (y1 - y0);
+        const cl::IntPoint q = { static_cast<cl::cInt> (std::nearbyint (x * 256)),
+                                 static_cast<cl::cInt> (std::nearbyint (y * 256)) };
         int winding = 0;
         for (const cl::Path &d : deep)
           if (cl::PointInPolygon (q, d) != 0)
             winding += cl::Orientation (d) ? 1 : -1;
-        EXPECT_EQ (winding, 0) << "vertex " << contour[k] << ", " << contour[k + 1];
+        if (winding != 0 && deep_points++ < 5)
+          ADD_FAILURE () << "outline inside the stroke at " << x << ", " << y;
       }
+  });
+  EXPECT_EQ (deep_points, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -530,7 +539,34 @@ INSTANTIATE_TEST_SUITE_P (
                           49.47109813),
                   { { false, { 237.4335014, 299.3363106, 278.5641486, 234.2325242, 319.6947958,
                                169.1287378, 206.0517045, 143.8721211, 268.1754484, 130.4460665,
-                               330.2991922, 117.0200119 } } } },
+                               330.2991922, 117.0200119 } } },
+                  320 },
+    // Seed 11, stroke 15: a round cap at a start whose width falls fast,
+    // where the taper law cuts the line into pieces far shorter than a
+    // pixel.
+    OutlineCase { "RoundCapFastTaper",
+                  values (35.96486207, 5.486781661, 0.1302596388, 0.1088401557, 1, 0, 50.9265171),
+                  { { false, anchors_at ({ { 231.8472368, 101.1748883 },
+                                           { -27.84118881, 228.4337556 } }) } },
+                  320 },
+    // Seed 104, stroke 82: a curve whose width falls from 143 pixels, square
+    // caps, bevel joins: a crack right across the stroke.
+    OutlineCase { "CrackAcrossAWideCurve",
+                  values (142.9063299, 3.040504962, 0.244251665, 0.07083748318, 2, 2, 22.88260314),
+                  { { false, { 291.2780425, 104.0495968, 322.5127891, 75.92872109, 353.7475356,
+                               47.80784536, 237.4308368, 166.4081099, 288.9396465, 217.1861091,
+                               340.4484561, 267.9641083 } } },
+                  320 },
+    // Seed 11, stroke 38: a closed curve whose closing join is cut by the
+    // bottom edge of the image (the image and a margin of a pixel).
+    OutlineCase { "ClosingJoinAtTheImagesEdge",
+                  values (22.06610165, 52.28765151, 0.4323625036, 0.2491821263, 0, 1,
+                          79.74692123),
+                  { { true, { 271.1946527, 328.581124, 218.9925989, 308.7680943, 166.7905452,
+                              288.9550647, -37.42717856, 261.8540095, 41.77911644, 275.1019373,
+                              120.9854114, 288.3498651, 178.8624325, 426.0768114, 245.0720922,
+                              357.1054167, 311.281752, 288.1340219 } } },
+                  320 },
     // Seed 11, stroke 27: a wide closed zigzag with round joins, and a line
     // off the image.
     OutlineCase { "WideClosedZigzag",
@@ -541,7 +577,8 @@ INSTANTIATE_TEST_SUITE_P (
                                           { 316.2529181, 89.64756652 },
                                           { 197.9283082, 214.7321801 } }) },
                     { false, anchors_at ({ { 362.9635075, 137.8068709 },
-                                           { 619.927378, 50.67189122 } }) } } },
+                                           { 619.927378, 50.67189122 } }) } },
+                  320 },
     // Seed 41, stroke 21: a wide closed curve reaching past the image.
     OutlineCase { "WideClosedCurve",
                   values (138.8584719, 48.29637269, 1.727914565, 0.06479259069, 1, 0,
@@ -552,7 +589,8 @@ INSTANTIATE_TEST_SUITE_P (
                               -8.678369137, 105.7230961, -24.46701155, 47.37378199, 157.9123746,
                               101.4254167, 133.675632, 155.4770515, 109.4388894, 317.5494574,
                               189.4765861, 271.7027471, 219.782416, 225.8560367,
-                              250.0882459 } } } }),
+                              250.0882459 } } },
+                  320 }),
   [] (const ::testing::TestParamInfo<OutlineCase> &info) { return info.param.name; });
 
 // At each band line, a square across it with a second square at its side
