@@ -1,0 +1,139 @@
+; The cases that Wedgeline's stroke at equal widths is compared on with
+; GIMP's own Edit > Stroke Path (line), in GIMP 2.10 (tests/e2e/own_stroke.scm)
+; and GIMP 3 (tests/gimp3/e2e/own_stroke.scm), and the verdict on each.
+;
+; A shape is (name closed anchor ...), each anchor (in-x in-y x y out-x
+; out-y), on a 240 x 240 image.
+(define (own-corner x y) (list x y x y x y))
+
+(define own-shapes
+  (list
+    ; A level line on a whole pixel row: with hard edges, a width of 3
+    ; covers 3 rows, 1 covers 1.
+    (list "level" #f (own-corner 30 120) (own-corner 210 120))
+    ; Sharp turns (about 40 degrees between the segments: mitred within a
+    ; limit of 10), and one spike past the limit (bevelled).
+    (list "sharp" #f (own-corner 30 200) (own-corner 80 50) (own-corner 130 200)
+          (own-corner 180 50) (own-corner 190 205))
+    ; Shallow turns.
+    (list "shallow" #f (own-corner 30 150) (own-corner 100 120) (own-corner 170 135)
+          (own-corner 215 100))
+    ; A curve: two cubics, a bend and a wave.
+    (list "curve" #f (list 30 200 30 200 40 60) (list 120 40 160 40 200 60)
+          (list 190 150 200 200 210 210))
+    ; A closed quadrilateral, its corners sharp and blunt.
+    (list "polygon" #t (own-corner 50 40) (own-corner 200 70) (own-corner 170 200)
+          (own-corner 40 160))
+    ; A closed curve: four cubics round a circle, closed where it is smooth.
+    (list "loop" #t (list 70 40 120 40 170 40) (list 200 70 200 120 200 170)
+          (list 170 200 120 200 70 200) (list 40 170 40 120 40 70))))
+
+(define own-widths '(1 2 3 8 24))
+(define own-caps   '(0 1 2))   ; butt, round, square
+(define own-joins  '(0 1 2))   ; miter, round, bevel
+(define own-miter-limit 10)
+; Wedgeline follows curves to this tolerance; GIMP flattens them at its own.
+(define own-tolerance 0.1)
+
+; The cases, each (shape width cap join antialiased): every width, cap, join
+; and antialiasing on each shape, but for what cannot matter (joins on the
+; level line, caps on a closed shape).
+(define (own-each items f) (apply append (map f items)))
+(define own-cases
+  (own-each own-shapes
+    (lambda (shape)
+      (own-each own-widths
+        (lambda (width)
+          (own-each (if (cadr shape) '(0) own-caps)
+            (lambda (cap)
+              (own-each (if (string=? (car shape) "level") '(0) own-joins)
+                (lambda (join)
+                  (map (lambda (aa) (list shape width cap join aa)) '(1 0)))))))))))
+
+; The tolerances. Both strokes scan-convert the same kind of outline in the
+; same GIMP, so a straight edge lands on the same pixels; what differs is
+; where curves and round caps and joins are followed by straight pieces:
+; GIMP flattens them at its own tolerance, Wedgeline at own-tolerance, and
+; each corner of a round arc may lie up to that far from the other's.
+; - Antialiased, a pixel's coverage moves with its edge: by a few percent,
+;   never near a quarter of full scale. At most 1 % of GIMP's painted
+;   pixels may differ by more than a quarter (measured: none).
+; - Hard, a pixel whose centre lies between the two outlines is painted by
+;   one and not the other, a difference of full scale: the pixels along a
+;   curve's flattened stretches. At most 2 % of GIMP's painted pixels, and
+;   3 pixels whatever the width (a 1 px curve paints some 200).
+; - The painted amount, the sum of all coverage, differs by the area
+;   between the outlines: at most 1.5 % of GIMP's (measured: 0.4 % at most
+;   away from round caps, most of it on thin curves).
+(define own-aa-share      1)     ; percent of GIMP's painted pixels
+(define own-hard-share    2)     ; percent
+(define own-hard-pixels   3)
+(define own-paint-percent 1.5)
+
+(define (own-name c)
+  (wl->string (list (car (car c)) 'width (cadr c) 'cap (caddr c) 'join (cadddr c)
+                    'aa (list-ref c 4))))
+
+; The verdict on one case measured: (far painted-ours painted-gimp
+; painted-pixels-gimp), far the pixels that differ by more than a quarter.
+; Adds a failure when it is out of tolerance.
+(define (own-check c m)
+  (let* ((far (car m)) (ours (cadr m)) (theirs (caddr m)) (n (cadddr m))
+         (aa (= 1 (list-ref c 4)))
+         (share (/ (* 100 far) n))
+         (paint (/ (* 100 (- ours theirs)) theirs)))
+    (wl-check (if aa (<= share own-aa-share)
+                     (or (<= far own-hard-pixels) (<= share own-hard-share)))
+              (string-append (own-name c) ": " (number->string share)
+                             " % of the pixels differ by more than a quarter"))
+    (wl-check (<= (abs paint) own-paint-percent)
+              (string-append (own-name c) ": " (number->string paint)
+                             " % more paint than GIMP's own stroke"))
+    (list share paint)))
+
+; What both GIMPs do alike. Pixels of LAYER whose value lies in FROM to TO
+; (0 to 1), and the painted amount: the sum of every pixel's darkness, in
+; pixels' worth (both give the mean on the scale of 0 to 255). The images
+; are linear, so that a pixel's value is its coverage.
+(define (own-pixels-within layer from to)
+  (list-ref (gimp-drawable-histogram layer HISTOGRAM-VALUE from to) 4))
+(define (own-painted layer)
+  (let ((h (gimp-drawable-histogram layer HISTOGRAM-VALUE 0.0 1.0)))
+    (/ (* (- 255 (car h)) (list-ref h 3)) 255)))
+
+; GIMP's own stroke of PATH on THEIRS for case C, with a line of the
+; case's width, cap, join and antialiasing, the context given back after.
+(define (own-gimp-stroke c theirs path)
+  (gimp-context-push)
+  (gimp-context-set-stroke-method STROKE-LINE)
+  (gimp-context-set-line-width (cadr c))
+  (gimp-context-set-line-cap-style (caddr c))
+  (gimp-context-set-line-join-style (cadddr c))
+  (gimp-context-set-line-miter-limit own-miter-limit)
+  (gimp-context-set-antialias (list-ref c 4))
+  (gimp-drawable-edit-stroke-item theirs path)
+  (gimp-context-pop))
+
+; The measures of OURS against THEIRS, two layers of IMG, which is deleted
+; after: (far painted-ours painted-gimp painted-pixels-gimp).
+(define (own-measures img ours theirs)
+  (let ((p-ours (own-painted ours)) (p-theirs (own-painted theirs))
+        (n-theirs (own-pixels-within theirs 0.0 (/ 254 255))))
+    (gimp-layer-set-mode ours LAYER-MODE-DIFFERENCE)
+    (let ((far (own-pixels-within (car (gimp-image-merge-down img ours CLIP-TO-IMAGE))
+                                  (/ 64 255) 1.0)))
+      (gimp-image-delete img)
+      (list far p-ours p-theirs n-theirs))))
+
+; Runs every case with MEASURE (case -> its measures), checks each, and
+; writes the figures into wl-out-dir/NAME, a line per case.
+(define (own-run-all measure name)
+  (let ((port (open-output-file (string-append wl-out-dir "/" name))))
+    (for-each (lambda (c)
+                (let ((r (own-check c (measure c))))
+                  (display (string-append (own-name c) " differing% " (number->string (car r))
+                                          " paint% " (number->string (cadr r)))
+                           port)
+                  (newline port)))
+              own-cases)
+    (close-output-port port)))

@@ -1,0 +1,32 @@
+; At equal widths, Wedgeline paints what GIMP 3's own Edit > Stroke Path
+; paints with a line of that width, cap, join, miter limit and
+; antialiasing. The cases and the tolerances, with their reasons, are those
+; of the GIMP 2.10 test (tests/e2e/own-stroke/cases.scm); the figures of
+; every case go to own-stroke.txt in the output directory.
+(load (string-append wl-data-dir "/../tests/e2e/own-stroke/cases.scm"))
+
+(define (white-layer img name)
+  (let ((l (car (gimp-layer-new img name 240 240 RGB-IMAGE 100 LAYER-MODE-NORMAL))))
+    (gimp-image-insert-layer img l 0 -1)
+    (gimp-drawable-fill l FILL-WHITE)
+    l))
+
+(define (measure c)
+  (let* ((shape (car c)) (width (cadr c)) (cap (caddr c)) (join (cadddr c)) (aa (list-ref c 4))
+         (img (car (gimp-image-new 240 240 RGB)))
+         (linear (gimp-image-convert-precision img PRECISION-U8-LINEAR))
+         (theirs (white-layer img "GIMP's stroke")) (ours (white-layer img "Wedgeline"))
+         (path (car (gimp-path-new img "shape"))))
+    (gimp-image-insert-path img path 0 0)
+    (gimp-path-stroke-new-from-points path 0 (list->vector (apply append (cddr shape)))
+                                      (if (cadr shape) TRUE FALSE))
+    (gimp-image-set-selected-paths img (vector path))
+    (gimp-context-set-foreground '(0 0 0))
+    (wl-stroke img ours width width 1 own-tolerance "color"
+               (list-ref '("butt" "round" "square") cap) (list-ref '("miter" "round" "bevel") join)
+               own-miter-limit (if (= aa 1) TRUE FALSE))
+    (own-gimp-stroke c theirs path)
+    (own-measures img ours theirs)))
+
+(wl-test "equal widths paint what GIMP's own stroke paints"
+  (lambda () (own-run-all measure "own-stroke.txt")))
