@@ -37,6 +37,7 @@ set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/gui-lib.sh"
 source "$here/wedgeline-gui.sh"
+source "$here/interrupted-lib.sh"
 
 GUI_MENURC='(gtk_accel_path "<Actions>/plug-in/plug-in-wedgeline" "<Primary><Alt>w")'
 GUI_TOTAL_TIMEOUT=${GUI_TOTAL_TIMEOUT:-280}
@@ -93,7 +94,8 @@ histogram ()
   gui_send "(gimp-drawable-histogram $1 HISTOGRAM-VALUE 0.0 1.0)" | wl_numbers | cut -d' ' -f1-3
 }
 # GIMP's histogram counts the selected pixels only: the layer's is taken
-# from a copy of it in an image of its own, whatever is selected.
+# from a copy of it in an image of its own, whatever is selected (LAYER's:
+# its argument, which the shared checks give, is that).
 layer_state ()
 {
   gui_send "(let* ((image (car (gimp-image-new $size $size RGB)))
@@ -184,44 +186,6 @@ gui_check "a complete run keeps the user's selection" "$user_selection" "$(selec
 press "$user" ctrl+z
 gui_check "a complete run: Ctrl+Z" "$user" "$(image_state)"
 
-# The checks after a run that was ended: WHAT names it.
-check_after_end ()
-{
-  local what=$1 now before_keys
-  gui_check "$what: the run has ended" ended "$(wait_run_end 10 && echo ended || echo running)"
-  gui_check "$what: undo is enabled" "(1)" "$(gui_send "(gimp-image-undo-is-enabled $IMAGE)")"
-  now=$(image_state)
-  gui_check "$what: the layer is the user's or the whole stroke" yes \
-    "$([[ $(layer_state) == "$user_layer" || $(layer_state) == "$stroked_layer" ]] \
-       && echo yes || echo "$(layer_state)")"
-  before_keys=$(assertions)
-  if [[ $now != "$user" ]]; then
-    # The run had begun to change the image: one Ctrl+Z takes it all back,
-    # Ctrl+Y brings the same back, Ctrl+Z again.
-    press "$user" ctrl+z
-    gui_check "$what: one Ctrl+Z gives the user's image back" "$user" "$(image_state)"
-    press "$now" ctrl+y
-    gui_check "$what: Ctrl+Y" "$now" "$(image_state)"
-    press "$user" ctrl+z
-    gui_check "$what: Ctrl+Z after Ctrl+Y" "$user" "$(image_state)"
-  else
-    # Untouched: Ctrl+Z takes back the user's ellipse, Ctrl+Y gives it again.
-    press "$empty_selection" ctrl+z
-    gui_check "$what: Ctrl+Z takes back the user's selection" \
-      "$empty_selection" "$(image_state)"
-    press "$user" ctrl+y
-    gui_check "$what: Ctrl+Y" "$user" "$(image_state)"
-  fi
-  gui_check "$what: no assertion message on Ctrl+Z and Ctrl+Y" "$before_keys" "$(assertions)"
-
-  pencil_drag || gui_fail "cannot draw with the pencil"
-  gui_retry 10 test "$(layer_state)" != "$user_layer" || true
-  gui_check "$what: a pencil stroke paints" painted \
-    "$([[ $(layer_state) != "$user_layer" ]] && echo painted || echo "$(layer_state)")"
-  press "$user" ctrl+z
-  gui_check "$what: the pencil stroke is undone" "$user" "$(image_state)"
-}
-
 # The state after Ctrl+Z of the ellipse: nothing selected.
 gui_key "$WINDOW" ctrl+z || gui_fail "cannot send ctrl+z to the image window"
 gui_retry 10 test "$(selection_state)" != "$user_selection" || true
@@ -229,23 +193,11 @@ empty_selection=$(image_state)
 press "$user" ctrl+y
 gui_check "Ctrl+Y gives the ellipse back" "$user" "$(image_state)"
 
-# Cancel on the progress bar, two seconds in: the button is at the right end
-# of the status bar, at the bottom right of the window.
-start_run ctrl+f
-sleep 2
-run_going || gui_fail "the run ended within two seconds: make it longer"
-eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
-xdotool mousemove --window "$WINDOW" $((WIDTH - 60)) $((HEIGHT - 18)) click 1
-check_after_end "cancelled from the progress bar"
-gui_check "cancelled: the image untouched" "$user" "$(image_state)"
-
-# SIGKILL two seconds in, while the stroke is being built.
-start_run ctrl+f
-sleep 2
-run_going || gui_fail "the run ended within two seconds: make it longer"
-kill -KILL "$RUN_PID"
-check_after_end "killed while building the stroke"
-gui_check "killed while building: the image untouched" "$user" "$(image_state)"
+# Cancel on the progress bar, two seconds in, then SIGKILL two seconds in,
+# while the stroke is being built.
+CANCEL_RIGHT=60
+end_while_building "cancelled from the progress bar" click_cancel
+end_while_building "killed while building the stroke" kill_run
 
 # SIGKILL in the final phase: as soon as the image shows that the run has
 # saved the user's selection (a new channel), and as soon as it shows the
@@ -253,33 +205,10 @@ gui_check "killed while building: the image untouched" "$user" "$(image_state)"
 # is watched by a loop inside the Script-Fu server, one query after the
 # other; GIMP answers them between the run's own calls, so the kill comes
 # within a call or two of the change, while the run is still going.
-# Loops until CONDITION holds, then does ACTION there and then.
-watch ()
-{
-  gui_send "(let loop ((i 0))
-              (cond ($1 ${2:-} 'seen)
-                    ((< i 200000) (loop (+ i 1)))
-                    (else 'never)))"
-}
 channel_saved () { echo "(> (car (gimp-image-get-channels $IMAGE)) $user_channels)"; }
 channel_saved=$(channel_saved)
 stroke_selected="(not (equal? (gimp-selection-bounds $IMAGE)
                               '$(gui_send "(gimp-selection-bounds $IMAGE)")))"
-kill_when ()
-{
-  local what=$1; shift
-  local condition
-  start_run ctrl+f
-  for condition in "$@"; do
-    watch "$condition" | grep -q seen || gui_fail "$what: never seen"
-  done
-  gui_check "$what: the kill lands while the run is going" killed \
-    "$(kill -KILL "$RUN_PID" 2> /dev/null && echo killed || echo "the run had ended")"
-  wait_run_end 10
-  gui_check "$what: the run had changed the image" changed \
-    "$([[ $(image_state) != "$user" ]] && echo changed || echo "nothing changed")"
-  check_after_end "$what"
-}
 kill_when "killed after saving the selection" "$channel_saved"
 kill_when "killed after selecting the stroke" "$channel_saved" "$stroke_selected"
 
@@ -290,23 +219,8 @@ gui_check "a new run strokes as the first" "$stroked" "$(image_state)"
 press "$user" ctrl+z
 gui_check "a new run: Ctrl+Z" "$user" "$(image_state)"
 
-# A pencil stroke drawn while a run is going, then the same stroke on the
-# user's image: the same pixels (the run did not clip it), and its own
-# undo step below the run's.
-pencil_drag || gui_fail "cannot draw with the pencil"
-pencil=$(image_state)
-press "$user" ctrl+z
-start_run ctrl+f
-sleep 1
-run_going || gui_fail "the run ended within a second: make it longer"
-pencil_drag || gui_fail "cannot draw with the pencil"
-wait_run_end || gui_fail "the run did not end"
-press "$pencil" ctrl+z
-gui_check "painted during a run: Ctrl+Z takes the run back, the pencil stroke stays" \
-  "$pencil" "$(image_state)"
-press "$user" ctrl+z
-gui_check "painted during a run: Ctrl+Z again takes the pencil stroke back" \
-  "$user" "$(image_state)"
+# A pencil stroke drawn while a run is going.
+pencil_during_run
 
 # The image closed and the path deleted while a run goes on, each on an
 # image of its own: two seconds in, while the stroke is built, and in the
@@ -319,36 +233,6 @@ main_state ()
   local IMAGE=$main_image LAYER=$main_layer SELECTION=$main_selection
   image_state
 }
-# Lines of GIMP's log that begin a message.
-messages () { grep -c -E '^GIMP-(Error|Warning|Message)|CRITICAL|WARNING' "$GUI_TMP/gimp.log"; }
-
-# Runs on a new image; ACTION, the meddling Script-Fu, is made by the
-# function of that name once the image is there. Sets MEDDLED_MESSAGES to
-# what GIMP said about the run.
-meddle ()
-{
-  local what=$1 when=$2 action before
-  new_spiral_image
-  action=$($3)
-  before=$(wc -l < "$GUI_TMP/gimp.log")
-  start_run ctrl+f
-  if [[ $when == building ]]; then
-    sleep 2
-    run_going || gui_fail "$what: the run ended within two seconds: make it longer"
-    gui_send "$action" > /dev/null || gui_fail "$what: cannot meddle"
-  else
-    watch "$(channel_saved)" "$action" | grep -q seen || gui_fail "$what: never seen"
-  fi
-  gui_check "$what: the run ends" ended "$(wait_run_end 30 && echo ended || echo running)"
-  sleep 1
-  MEDDLED_MESSAGES=$(tail -n +$((before + 1)) "$GUI_TMP/gimp.log" \
-                       | grep -E '^GIMP-(Error|Warning|Message)|CRITICAL|WARNING')
-  echo "note: $what: GIMP said: ${MEDDLED_MESSAGES:-nothing}"
-  gui_check "$what: at most one message" yes \
-    "$( (($(grep -c . <<< "$MEDDLED_MESSAGES") <= 1)) && echo yes || echo "$MEDDLED_MESSAGES")"
-  gui_check "$what: the first image as it was" "$user" "$(main_state)"
-}
-
 close_image () { echo "(gimp-display-delete $DISPLAY_ID)"; }
 for when in building final; do
   meddle "image closed ($when)" $when close_image
@@ -360,7 +244,7 @@ for when in building final; do
   meddle "path deleted ($when)" $when delete_path
   # Either the run failed, said so and left the image alone, or it had read
   # the path already and stroked it in full, without a word.
-  if [[ -n $MEDDLED_MESSAGES ]]; then
+  if [[ -n $MESSAGES ]]; then
     outcome="failed: $(image_state)"
   else
     outcome="stroked: $(layer_state) | $(selection_state)"

@@ -10,6 +10,10 @@
 #   gui_click WINDOW          focus WINDOW and click into it, away from its
 #                             widgets, so that GTK 3 takes keys there
 #
+# GUI_SHORTCUTS, when set, is the temporary shortcutsrc's list of keyboard
+# shortcuts (GIMP 3's menurc), for instance
+# '(action "plug-in-wedgeline" "<Primary><Alt>w")'.
+#
 # With no window manager, keys reach a GTK 3 window only once it has the
 # focus and a click; gui_key does both before every key sequence.
 
@@ -47,6 +51,9 @@ gui_start ()
 (check-updates no)
 ${GUI_GIMPRC_EXTRA:-}
 EOG
+  [[ -z ${GUI_SHORTCUTS:-} ]] \
+    || printf '(file-version 1)\n%s\n' "$GUI_SHORTCUTS" \
+         > "$GIMP3_DIRECTORY/shortcutsrc"
 
   gui_start_xvfb
 

@@ -1,0 +1,182 @@
+# What the tests of runs that go wrong share, in GIMP 2.10
+# (tests/gui/interrupted.sh) and in GIMP 3 (tests/gimp3/gui/interrupted.sh
+# and meddled.sh). Source it after the GUI libraries. The test defines
+# image_state, layer_state LAYER, selection_state, press STATE KEY...,
+# pencil_drag, start_run KEY..., run_going, wait_run_end [SECONDS],
+# assertions, channel_saved (the condition that the run has saved the
+# selection), main_state (the state of the first image) and
+# new_spiral_image, and sets IMAGE, LAYER, RUN_PID and the states user,
+# user_layer, stroked_layer and empty_selection (the image after Ctrl+Z of
+# the user's ellipse).
+#
+#   watch CONDITION [ACTION] a loop inside the Script-Fu server until
+#                            CONDITION holds, then ACTION there and then;
+#                            prints "seen" or "never"
+#   check_after_end WHAT     the checks after a run that was ended: undo
+#                            enabled, the image the user's or the whole
+#                            stroke at most one Ctrl+Z away, Ctrl+Z and
+#                            Ctrl+Y working, a pencil stroke undoable
+#   end_while_building WHAT HOW
+#                            a run ended two seconds in by the function HOW
+#                            (click_cancel, kill_run), then check_after_end
+#                            and the image untouched
+#   click_cancel             a click on the Cancel button at the right end
+#                            of the window's status bar, CANCEL_RIGHT pixels
+#                            from the window's right edge
+#   kill_run                 SIGKILL to the run
+#   kill_when WHAT CONDITION...
+#                            a run killed as soon as the conditions have
+#                            held one after the other, then check_after_end
+#   pencil_during_run        a pencil stroke drawn while a run goes on is
+#                            painted as on the user's image and stays an
+#                            undo step of its own, below the run's
+#   messages_since LINE      GIMP's messages in its log after line LINE, one
+#                            a line (a heading that ends in a colon joined
+#                            with the line that follows it)
+#   meddle WHAT WHEN ACTION [GONE [ARG...]]
+#                            a run on new_spiral_image ARG..., meddled with
+#                            at WHEN (building: two seconds in; final: as
+#                            soon as the run has saved the selection) by the
+#                            Script-Fu that the function ACTION prints; then
+#                            at most one message, naming the GONE when given,
+#                            the first image as it was and GIMP answering.
+#                            Sets MESSAGES to what GIMP said.
+
+# GIMP answers the loop's queries between the run's own calls, so ACTION
+# comes within a call or two of the change, while the run goes on.
+watch ()
+{
+  gui_send "(let loop ((i 0))
+              (cond ($1 ${2:-} 'seen)
+                    ((< i 200000) (loop (+ i 1)))
+                    (else 'never)))"
+}
+
+check_after_end ()
+{
+  local what=$1 now before_keys
+  gui_check "$what: the run has ended" ended "$(wait_run_end 10 && echo ended || echo running)"
+  gui_check "$what: undo is enabled" "(1)" \
+    "$(gui_send "(gimp-image-undo-is-enabled $IMAGE)" | sed 's/#t/1/')"
+  now=$(image_state)
+  gui_check "$what: the layer is the user's or the whole stroke" yes \
+    "$([[ $(layer_state "$LAYER") == "$user_layer" || $(layer_state "$LAYER") == "$stroked_layer" ]] \
+       && echo yes || echo "$(layer_state "$LAYER")")"
+  before_keys=$(assertions)
+  if [[ $now != "$user" ]]; then
+    # The run had begun to change the image: one Ctrl+Z takes it all back,
+    # Ctrl+Y brings the same back, Ctrl+Z again.
+    press "$user" ctrl+z
+    gui_check "$what: one Ctrl+Z gives the user's image back" "$user" "$(image_state)"
+    press "$now" ctrl+y
+    gui_check "$what: Ctrl+Y" "$now" "$(image_state)"
+    press "$user" ctrl+z
+    gui_check "$what: Ctrl+Z after Ctrl+Y" "$user" "$(image_state)"
+  else
+    # Untouched: Ctrl+Z takes back the user's ellipse, Ctrl+Y gives it again.
+    press "$empty_selection" ctrl+z
+    gui_check "$what: Ctrl+Z takes back the user's selection" \
+      "$empty_selection" "$(image_state)"
+    press "$user" ctrl+y
+    gui_check "$what: Ctrl+Y" "$user" "$(image_state)"
+  fi
+  gui_check "$what: no assertion message on Ctrl+Z and Ctrl+Y" "$before_keys" "$(assertions)"
+
+  pencil_drag || gui_fail "cannot draw with the pencil"
+  gui_retry 10 test "$(layer_state "$LAYER")" != "$user_layer" || true
+  gui_check "$what: a pencil stroke paints" painted \
+    "$([[ $(layer_state "$LAYER") != "$user_layer" ]] && echo painted || echo "$(layer_state "$LAYER")")"
+  press "$user" ctrl+z
+  gui_check "$what: the pencil stroke is undone" "$user" "$(image_state)"
+}
+
+click_cancel ()
+{
+  eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+  xdotool mousemove --window "$WINDOW" $((WIDTH - CANCEL_RIGHT)) $((HEIGHT - 18)) click 1
+}
+
+kill_run () { kill -KILL "$RUN_PID"; }
+
+end_while_building ()
+{
+  local what=$1 how=$2
+  start_run ctrl+f
+  sleep 2
+  run_going || gui_fail "$what: the run ended within two seconds: make it longer"
+  $how
+  check_after_end "$what"
+  gui_check "$what: the image untouched" "$user" "$(image_state)"
+}
+
+kill_when ()
+{
+  local what=$1 condition; shift
+  start_run ctrl+f
+  for condition in "$@"; do
+    watch "$condition" | grep -q seen || gui_fail "$what: never seen"
+  done
+  gui_check "$what: the kill lands while the run is going" killed \
+    "$(kill -KILL "$RUN_PID" 2> /dev/null && echo killed || echo "the run had ended")"
+  wait_run_end 10
+  gui_check "$what: the run had changed the image" changed \
+    "$([[ $(image_state) != "$user" ]] && echo changed || echo "nothing changed")"
+  check_after_end "$what"
+}
+
+# The stroke drawn on the user's image first, then while a run goes on:
+# the same pixels (the run did not clip it).
+pencil_during_run ()
+{
+  local pencil
+  pencil_drag || gui_fail "cannot draw with the pencil"
+  gui_retry 10 test "$(layer_state "$LAYER")" != "$user_layer" || true
+  pencil=$(image_state)
+  press "$user" ctrl+z
+  start_run ctrl+f
+  sleep 1
+  run_going || gui_fail "the run ended within a second: make it longer"
+  pencil_drag || gui_fail "cannot draw with the pencil"
+  wait_run_end || gui_fail "the run did not end"
+  press "$pencil" ctrl+z
+  gui_check "painted during a run: Ctrl+Z takes the run back, the pencil stroke stays" \
+    "$pencil" "$(image_state)"
+  press "$user" ctrl+z
+  gui_check "painted during a run: Ctrl+Z again takes the pencil stroke back" \
+    "$user" "$(image_state)"
+}
+
+messages_since ()
+{
+  tail -n +$(($1 + 1)) "$GUI_TMP/gimp.log" | awk '
+    joined { print joined " " $0; joined = ""; next }
+    /^GIMP-(Error|Warning|Message)|CRITICAL|WARNING/ {
+      if (/:$/) joined = $0; else print }'
+}
+
+meddle ()
+{
+  local what=$1 when=$2 action=$3 gone=${4:-} before
+  shift $(($# < 4 ? $# : 4))
+  new_spiral_image "$@"
+  action=$($action)
+  before=$(wc -l < "$GUI_TMP/gimp.log")
+  start_run ctrl+f
+  if [[ $when == building ]]; then
+    sleep 2
+    run_going || gui_fail "$what: the run ended within two seconds: make it longer"
+    gui_send "$action" > /dev/null || gui_fail "$what: cannot meddle"
+  else
+    watch "$(channel_saved)" "$action" | grep -q seen || gui_fail "$what: never seen"
+  fi
+  gui_check "$what: the run ends" ended "$(wait_run_end 30 && echo ended || echo running)"
+  sleep 1
+  MESSAGES=$(messages_since "$before")
+  echo "note: $what: GIMP said: ${MESSAGES:-nothing}"
+  gui_check "$what: at most one message" yes \
+    "$( (($(grep -c . <<< "$MESSAGES") <= 1)) && echo yes || echo "$MESSAGES")"
+  [[ -z $MESSAGES || -z $gone ]] || gui_check "$what: the message names the $gone" yes \
+    "$([[ $MESSAGES == *"$gone"* ]] && echo yes || echo "$MESSAGES")"
+  gui_check "$what: the first image as it was" "$user" "$(main_state)"
+  gui_check "$what: GIMP answers" 3 "$(gui_send "(+ 1 2)")"
+}
