@@ -47,6 +47,8 @@ set_error (GError **error, const std::string &message)
 constexpr int32_t all_paths     = 0;
 constexpr int32_t all_drawables = 0;
 
+const char *const image_closed = "The image was closed during the run.";
+
 class Gimp3DriverHost final : public DriverHost
 {
 public:
@@ -165,17 +167,25 @@ public:
     GimpPath *outline = gimp_path_new (image_, "Wedgeline outline");
     if (! succeeded () || outline == nullptr)
       return false;
+    // GIMP must not be asked to change or delete a path whose image is
+    // gone (it then asserts about the image): the image is asked right
+    // before each call, and the path goes with the run.
     bool done = true;
     for (std::size_t k = 0; done && k < contours.size (); k++)
       {
         const std::vector<double> points = contour_stroke_points (contours[k]);
-        gimp_path_stroke_new_from_points (outline, GIMP_PATH_STROKE_TYPE_BEZIER,
-                                          points.size (), points.data (), TRUE);
-        done = succeeded ();
+        done = gimp_image_is_valid (image_);
+        if (done)
+          gimp_path_stroke_new_from_points (outline, GIMP_PATH_STROKE_TYPE_BEZIER,
+                                            points.size (), points.data (), TRUE);
+        done = done && kept (TRUE);
       }
-    if (! done || ! gimp_image_insert_path (image_, outline, nullptr, -1) || ! succeeded ())
+    if (! done || ! kept (gimp_image_insert_path (image_, outline, nullptr, -1)))
       {
-        gimp_item_delete (GIMP_ITEM (outline));
+        if (gimp_image_is_valid (image_))
+          gimp_item_delete (GIMP_ITEM (outline));
+        else if (error_.empty ())
+          error_ = image_closed;
         return false;
       }
 
@@ -183,20 +193,21 @@ public:
     gimp_context_push ();
     gimp_context_set_antialias (antialias);
     gimp_context_set_feather (FALSE);
-    done = gimp_image_select_item (image_, GIMP_CHANNEL_OP_REPLACE, GIMP_ITEM (outline))
-           && succeeded ();
+    done = kept (gimp_image_select_item (image_, GIMP_CHANNEL_OP_REPLACE, GIMP_ITEM (outline)));
     gimp_context_pop ();
 
-    done = gimp_image_remove_path (image_, outline) && succeeded () && done;
+    done = kept (gimp_image_remove_path (image_, outline)) && done;
     // The user's paths are selected again, as they were: those of them that
     // still exist, since a path may have been deleted after its strokes were
-    // read.
+    // read (GIMP refuses an empty list: with none left, none is selected).
     std::vector<const GimpPath *> selected;
     for (GimpPath *path : paths_.paths ())
       if (gimp_item_is_valid (GIMP_ITEM (path)))
         selected.push_back (path);
     selected.push_back (nullptr);
-    return gimp_image_set_selected_paths (image_, selected.data ()) && succeeded () && done;
+    if (selected.size () > 1)
+      done = kept (gimp_image_set_selected_paths (image_, selected.data ())) && done;
+    return done;
   }
 
   bool selection_intersect (int32_t, int32_t channel) override
@@ -204,8 +215,18 @@ public:
     return select_channel (GIMP_CHANNEL_OP_INTERSECT, channel);
   }
 
+  // Every drawable is asked first whether it is still in the image: one
+  // deleted meanwhile ends the run with GIMP's words about it before any is
+  // painted, not after the others.
   bool edit_fill (int32_t, bool pattern) override
   {
+    for (GimpDrawable **d = drawables_; *d != nullptr; d++)
+      {
+        gint x, y, width, height;
+        gimp_drawable_mask_intersect (*d, &x, &y, &width, &height);
+        if (! succeeded ())
+          return false;
+      }
     for (GimpDrawable **d = drawables_; *d != nullptr; d++)
       if (! gimp_drawable_edit_fill (*d, pattern ? GIMP_FILL_PATTERN : GIMP_FILL_FOREGROUND)
           || ! succeeded ())
@@ -223,13 +244,33 @@ public:
     return select_channel (GIMP_CHANNEL_OP_REPLACE, channel);
   }
 
+  // "" when the call that failed was not GIMP's (the driver then says what
+  // could not be done): GIMP's last error would be "success".
   std::string last_error () override
   {
     const gchar *message = gimp_pdb_get_last_error (pdb ());
-    return message != nullptr ? message : "";
+    std::string error = ! error_.empty () ? error_
+                        : ! succeeded () && message != nullptr ? message : "";
+    error_.clear ();
+    return error;
   }
 
 private:
+  // Whether a call that a clean-up may follow went through; GIMP's message
+  // about the first that did not is kept for last_error, since the calls
+  // of the clean-up each replace GIMP's last error.
+  bool kept (gboolean done)
+  {
+    if (done && succeeded ())
+      return true;
+    if (error_.empty ())
+      {
+        const gchar *message = gimp_pdb_get_last_error (pdb ());
+        error_ = message != nullptr ? message : "";
+      }
+    return false;
+  }
+
   bool select_channel (GimpChannelOps op, int32_t id)
   {
     GimpChannel *channel = gimp_channel_get_by_id (id);
@@ -244,6 +285,7 @@ private:
   GimpPDBErrorHandler                        handler_;
   std::vector<std::pair<GimpPath *, gint>>   strokes_;
   double                                     shown_ = -1.0;
+  std::string                                error_;
 };
 
 // The image's selected layers and channels, put back when the run ends:
