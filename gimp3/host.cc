@@ -184,8 +184,6 @@ public:
       {
         if (gimp_image_is_valid (image_))
           gimp_item_delete (GIMP_ITEM (outline));
-        else if (error_.empty ())
-          error_ = image_closed;
         return false;
       }
 
@@ -244,14 +242,21 @@ public:
     return select_channel (GIMP_CHANNEL_OP_REPLACE, channel);
   }
 
-  // "" when the call that failed was not GIMP's (the driver then says what
-  // could not be done): GIMP's last error would be "success".
+  // GIMP's message about the call that failed. A call that GIMP did not
+  // fail can fail in libgimp, which answers nothing for an item that has
+  // just gone: when the image has gone, that is said; else "" (the driver
+  // then says what could not be done), not GIMP's "success".
   std::string last_error () override
   {
-    const gchar *message = gimp_pdb_get_last_error (pdb ());
-    std::string error = ! error_.empty () ? error_
-                        : ! succeeded () && message != nullptr ? message : "";
+    std::string error = error_;
     error_.clear ();
+    if (error.empty () && ! succeeded ())
+      {
+        const gchar *message = gimp_pdb_get_last_error (pdb ());
+        error = message != nullptr ? message : "";
+      }
+    else if (error.empty () && ! gimp_image_is_valid (image_))
+      error = image_closed;
     return error;
   }
 

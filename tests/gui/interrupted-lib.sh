@@ -40,7 +40,9 @@
 #                            Script-Fu that the function ACTION prints; then
 #                            at most one message, naming the GONE when given,
 #                            the first image as it was and GIMP answering.
-#                            Sets MESSAGES to what GIMP said.
+#                            Sets MESSAGES to what GIMP said, but for the
+#                            lines that match MESSAGES_FORGIVEN (a grep
+#                            pattern; none when empty).
 
 # GIMP answers the loop's queries between the run's own calls, so ACTION
 # comes within a call or two of the change, while the run goes on.
@@ -173,6 +175,7 @@ meddle ()
   sleep 1
   MESSAGES=$(messages_since "$before")
   echo "note: $what: GIMP said: ${MESSAGES:-nothing}"
+  [[ -z ${MESSAGES_FORGIVEN:-} ]] || MESSAGES=$(grep -v -e "$MESSAGES_FORGIVEN" <<< "$MESSAGES")
   gui_check "$what: at most one message" yes \
     "$( (($(grep -c . <<< "$MESSAGES") <= 1)) && echo yes || echo "$MESSAGES")"
   [[ -z $MESSAGES || -z $gone ]] || gui_check "$what: the message names the $gone" yes \

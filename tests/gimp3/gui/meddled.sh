@@ -74,12 +74,20 @@ check_outcome ()
 
 sorted () { printf '%s\n' "$@" | sort -n | paste -sd ' '; }
 
+# The run builds its stroke's outline as a path of the image, which is not
+# in the image until the last of its strokes is added: GIMP 3.0.4 asserts
+# about the image when it is given a stroke for such a path whose image has
+# just gone, and the image may go between any two calls. The host asks for
+# the image right before each: what is left is a race that it cannot rule
+# out, and the assertion it may show is forgiven.
 close_image () { echo "(gimp-display-delete $DISPLAY_ID)"; }
+MESSAGES_FORGIVEN="Gimp-Core-CRITICAL: gimp_image_is_hidden_item: assertion 'GIMP_IS_IMAGE (image)' failed"
 for when in building final; do
   meddle "image closed ($when)" $when close_image image
   gui_check "image closed ($when): the image is gone, no other is left" "(#($main_image))" \
     "$(gui_send "(gimp-get-images)")"
 done
+MESSAGES_FORGIVEN=
 
 # The path, or the lowest of three in the Paths dialog (the one the run
 # reads last), and the lower of two layers (the one painted last). In the
