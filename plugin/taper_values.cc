@@ -104,7 +104,7 @@ taper_values_problem (const TaperValues &v)
   // Only what the stroker cannot work with is refused. Zero or negative
   // widths, a negative miter limit and unknown fill, cap and join values all
   // have a defined effect and pass.
-  // TRANSLATORS: the quoted names are the procedure's parameters: keep them.
+  // The quoted names are the procedure's parameters: translations keep them.
   if (! std::isfinite (v.width_start))
     return _("Invalid value for \"width_start\": the start width must be a finite number.");
   if (! std::isfinite (v.width_end))

@@ -3,7 +3,7 @@
 # `in-language de_DE`): its title, labels and buttons are German, as
 # tesseract reads them off the picture of the dialog, and it shows and
 # reads widths with a decimal comma, while what it keeps is the number
-# typed.
+# typed. A run from the menu that is refused says why in German.
 #
 #   gui_dialog_german.sh 2|3 PLUGIN SCRIPT_FU_CLIENT OUT_DIR
 #
@@ -36,11 +36,17 @@ if [[ $gimp == 3 ]]; then
          Aufsatzstil Verbindungsstil Gehrungslimit Kantenglättung Vorschau
          Hilfe Zurücksetzen Abbrechen OK)
   line_style=alt+l ok=alt+o start=alt+b
+  layer_args='"base" 20 20 RGB-IMAGE 100 LAYER-MODE-NORMAL'
+  refused_call='(plug-in-wedgeline #:run-mode RUN-INTERACTIVE #:image %s #:drawables (vector %s))'
+  refused_message='Das Bild hat keinen ausgewählten Pfad zum Nachziehen'
 else
   words=(Startbreite Endbreite Toleranz Füllstil Farbe Muster Linienstil
          Aufsatzstil Verbindungsstil Gehrungslimit Kantenglättung Vorschau
          Hilfe Zurücksetzen Abbrechen OK)
   line_style=alt+l ok=alt+o start=alt+s
+  layer_args='20 20 RGB-IMAGE "base" 100 LAYER-MODE-NORMAL'
+  refused_call='(plug-in-wedgeline RUN-INTERACTIVE %s %s 0 0 0 0 0 0 0 0 0)'
+  refused_message='Das Bild hat keinen aktiven Pfad zum Nachziehen.'
 fi
 
 wl_new_image
@@ -77,4 +83,12 @@ else
   wl_finish_dialog "$WL_WINDOW" "$out/run" "$ok"
   gui_check "12,5 typed: the start width kept" 12.5 "$(wl_stored_block | cut -d' ' -f1)"
 fi
+# A run that is refused says why in German: one on an image without a
+# path, as the menu entry makes it.
+answer=$(gui_send "(let* ((image (car (gimp-image-new 20 20 RGB)))
+                          (layer (car (gimp-layer-new image $layer_args))))
+                     (gimp-image-insert-layer image layer 0 0)
+                     $(printf "$refused_call" image layer))" 2>&1)
+gui_check "a refused run's message (GIMP answered: $answer)" yes \
+  "$(grep -q "$refused_message" <<< "$answer" && echo yes || echo no)"
 gui_summary
