@@ -417,12 +417,14 @@ encode (double v, bool linear)
   return static_cast<uint8_t> (std::lround (std::fmin (std::fmax (v, 0.0), 1.0) * 255.0));
 }
 
-// The luminance of an RGB colour, 0 to 255 in the same encoding.
+// The luminance of an RGB colour, 0 to 255 in the same encoding: the Y of
+// sRGB's primaries adapted to D50, as babl converts a colour to grey for
+// GIMP (pure green 220, pure blue 70 on an 8-bit grey image).
 uint8_t
 grey_of (const uint8_t rgb[3], bool linear)
 {
-  const double y = 0.2126 * decode (rgb[0], linear) + 0.7152 * decode (rgb[1], linear)
-                   + 0.0722 * decode (rgb[2], linear);
+  const double y = 0.2225045 * decode (rgb[0], linear) + 0.7168786 * decode (rgb[1], linear)
+                   + 0.0606169 * decode (rgb[2], linear);
   return encode (y, linear);
 }
 

@@ -270,12 +270,28 @@ linear_mix (double paint, double below, double e)
     linear_to_srgb (srgb_to_linear (paint) * e + srgb_to_linear (below) * (1 - e))));
 }
 
-// The luminance of (200, 40, 0), in linear light.
-uint8_t
-grey_paint ()
+// Colours painted on an 8-bit grey layer, and the grey GIMP 2.10 paints
+// for them (measured: Edit > Fill with the foreground).
+TEST (PreviewComposite, GreyAsGimpPaintsIt)
 {
-  return static_cast<uint8_t> (std::lround (linear_to_srgb (
-    0.2126 * srgb_to_linear (200) + 0.7152 * srgb_to_linear (40))));
+  struct Case
+  {
+    uint8_t rgb[3];
+    uint8_t grey;
+  };
+  const Case cases[] = {
+    { { 200, 30, 40 }, 104 }, { { 0, 255, 0 }, 220 }, { { 0, 0, 255 }, 70 },
+    { { 255, 0, 0 }, 130 },   { { 128, 128, 128 }, 128 }, { { 10, 200, 90 }, 174 },
+  };
+  for (const Case &k : cases)
+    {
+      PreviewPixels px = pixels_of (1, 1, 1, { 0 });
+      PreviewPaint paint;
+      std::copy (k.rgb, k.rgb + 3, paint.colour);
+      preview_composite (px, coverage_of (1, 1, { 255 }), nullptr, view_of (1, 1), paint);
+      EXPECT_EQ (px.data[0], k.grey) << int (k.rgb[0]) << " " << int (k.rgb[1]) << " "
+                                     << int (k.rgb[2]);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -293,8 +309,10 @@ INSTANTIATE_TEST_SUITE_P (
     MixCase { "onto_half_transparent_gamma", 4, { 0, 0, 0, 128 }, 255, 0.5, false,
               // alpha 0.5 + 0.502 * 0.5; colour 200 * 0.5 / that
               { 133, 27, 0, 192 } },
-    MixCase { "grey_takes_luminance", 1, { 0 }, 255, 1.0, true, { grey_paint () } },
-    MixCase { "grey_alpha", 2, { 0, 0 }, 255, 1.0, true, { grey_paint (), 255 } }),
+    // Half covered, over opaque black: the grey of (200, 40, 0), 106,
+    // mixed in linear light.
+    MixCase { "grey_alpha", 2, { 0, 255 }, 128, 1.0, true,
+              { linear_mix (106, 0, 128 / 255.0), 255 } }),
   testing::PrintToStringParamName ());
 
 // The selection's share multiplies the stroke's.
