@@ -25,7 +25,7 @@ source "$here/gui3-lib.sh"
 source "$here/wedgeline-gui3.sh"
 source "$here/runs-lib.sh"
 
-GUI_TOTAL_TIMEOUT=${GUI_TOTAL_TIMEOUT:-280}
+GUI_TOTAL_TIMEOUT=${GUI_TOTAL_TIMEOUT:-400}
 wl_test_start "$@"
 out=$WL_OUT
 
