@@ -113,6 +113,8 @@ public:
     bpp_ = babl_format_get_bytes_per_pixel (format_);
     area_type_ = grey_ ? (alpha ? GIMP_GRAYA_IMAGE : GIMP_GRAY_IMAGE)
                        : (alpha ? GIMP_RGBA_IMAGE : GIMP_RGB_IMAGE);
+    if (gimp_drawable_is_indexed (drawable))
+      palette_ = format;
     gimp_drawable_get_offsets (drawable, &offset_x_, &offset_y_);
     if (! gimp_drawable_mask_intersect (drawable, &extents_.x, &extents_.y,
                                         &extents_.width, &extents_.height))
@@ -316,6 +318,19 @@ private:
     return p;
   }
 
+  // An indexed drawable takes the colours it is painted as the nearest of
+  // its colour map, as babl converts them: the picture goes through the
+  // drawable's own palette format and back.
+  void to_palette (PreviewPixels &picture)
+  {
+    if (! palette_)
+      return;
+    const long n = long (picture.width) * picture.height;
+    indices_.resize (std::size_t (n) * babl_format_get_bytes_per_pixel (palette_));
+    babl_process (babl_fish (format_, palette_), picture.data.data (), indices_.data (), n);
+    babl_process (babl_fish (palette_, format_), indices_.data (), picture.data.data (), n);
+  }
+
   // Draws the outline at hand over the drawable's pixels at the view.
   void draw ()
   {
@@ -334,6 +349,7 @@ private:
     paint.pattern = values.fill != 0 && pattern_.width > 0 ? &pattern_ : nullptr;
     preview_composite (picture_, coverage_, pixels.selected ? &pixels.selection : nullptr,
                        view, paint);
+    to_palette (picture_);
     gimp_preview_area_draw (GIMP_PREVIEW_AREA (gimp_preview_get_area (GIMP_PREVIEW (preview_))),
                             0, 0, picture_.width, picture_.height, area_type_,
                             picture_.data.data (), picture_.width * picture_.bpp);
@@ -370,6 +386,8 @@ private:
   GeglBuffer          *selection_buffer_ = nullptr;
   const gchar         *log_;
   const Babl          *format_    = nullptr;
+  const Babl          *palette_   = nullptr;   // an indexed drawable's format
+  std::vector<uint8_t> indices_;
   int                  bpp_       = 0;
   bool                 grey_      = false;
   bool                 selected_  = false;

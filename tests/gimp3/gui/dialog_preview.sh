@@ -112,8 +112,12 @@ pv_compare ()
 {
   local peak differing
   peak=$(compare -metric PAE "$1" "$2" null: 2>&1 | sed 's/ .*//')
+  # compare would look for the smaller picture in the larger one.
+  local sizes
+  sizes=$(identify -format '%wx%h ' "$1" "$2")
+  read -r -a sizes <<< "$sizes"
+  [[ ${sizes[0]} == "${sizes[1]}" ]] || { echo "sizes differ: ${sizes[*]}"; return; }
   differing=$(gui_pixels_differing "$1" "$2")
-  [[ $differing == size ]] && { echo "sizes differ: $(identify -format '%wx%h ' "$1" "$2")"; return; }
   peak=$(printf '%.0f' "$peak")
   echo "compared $1 and $2: $differing pixels differ, by up to $((peak / 257))" >&2
   if ((peak <= PEAK_TOLERANCE * 257 && differing <= DIFFERING_TOLERANCE)); then
@@ -219,12 +223,20 @@ gui_check "with a selection and opacity 60 the preview shows what OK paints" equ
   "$(pv_compare "$out/selected.png" "$out/selected-ok.png")"
 gui_send "(gimp-context-set-opacity 100)" > /dev/null || gui_fail "cannot set the opacity"
 
-# Other kinds of drawable: a layer with alpha, and a grey image, painted the
+# Other kinds of drawable: a layer with alpha; a grey image, painted the
 # colour's grey as GEGL converts it (its preview is cut where a colour
-# image's is).
-for kind in "a layer with alpha|RGB RGBA-IMAGE|" "a grey image|GRAY GRAY-IMAGE|$opened_geometry"; do
-  IFS='|' read -r what type PV_GEOMETRY <<< "$kind"
-  pv_new_image "" "" "$type"
+# image's is); an indexed image of two colours, the green and the
+# foreground (a square in its corner), painted in those two alone (its
+# preview cut where a colour image's is, since its green is not the test's).
+# One line: the table's rows are read a line at a time.
+indexed="(gimp-image-select-rectangle image CHANNEL-OP-REPLACE 0 0 10 10)"
+indexed+=" (gimp-drawable-edit-fill layer FILL-FOREGROUND) (gimp-selection-none image)"
+indexed+=" (gimp-image-convert-indexed image CONVERT-DITHER-NONE CONVERT-PALETTE-GENERATE"
+indexed+=" 2 FALSE FALSE \"\")"
+for kind in "a layer with alpha|RGB RGBA-IMAGE||" "a grey image|GRAY GRAY-IMAGE|$opened_geometry|" \
+            "an indexed image|RGB RGB-IMAGE|$opened_geometry|$indexed"; do
+  IFS='|' read -r what type PV_GEOMETRY select <<< "$kind"
+  pv_new_image "$select" "" "$type"
   pv_open
   pv_picture "$out/kind.png"
   wl_finish_dialog "$WL_WINDOW" "$out/run" "(#t)" alt+o
