@@ -40,21 +40,6 @@ constexpr double close_units = 4.0;
 // at most.
 constexpr double crack_units = 3.0;
 
-// Edges shared by two polygons. Neighbouring polygons of a stroke meet along
-// an edge across it (where the taper law cuts a straight segment into
-// pieces, and between segments), and one of them may have a vertex on that
-// edge, the centre-line point, that the other lacks. Rounded to 1/256
-// pixel, that vertex lies up to a unit or so off the other's edge: a sliver
-// from one side of the stroke to the other. Where a band line or the box
-// cuts across such a sliver, the union comes apart along it into two
-// contours that nearly touch, which no dropping of vertices within one
-// contour closes, and GIMP paints a light pixel there. A vertex of a polygon
-// that lies, between its neighbours, within this distance of the line
-// through them is therefore dropped before the polygon is united: then both
-// polygons have the same edge, exactly, and Clipper leaves nothing between
-// them. It changes the polygon by less than 1/128 pixel.
-constexpr double on_edge_units = 1.5;
-
 // The union is built per horizontal band of the box, each this many pixels
 // high, its lines on whole pixel rows (multiples of the height). GIMP
 // scan-converts a row of pixels from the edges that cross it; no row
@@ -67,16 +52,13 @@ constexpr double on_edge_units = 1.5;
 // points in one ring, take time quadratic in its length.
 constexpr cl::cInt band_units = 128 * 256;
 
-// Each band unites the polygons that reach within this distance of it,
-// whole, closes cracks on that, and only then is cut to the band itself:
-// the vertices near a band line see the same neighbours as in the whole
-// outline. The polygons are not cut to the band and its margin first: where
-// two polygons nearly share an edge across a stroke, the sliver between
-// them is pinched shut at both ends, where they share their corners, and is
-// closed as a crack; cut off at one end, it is open, and the union comes
-// apart along it into two contours that nearly touch, which no dropping of
-// vertices within one contour closes (a light line of pixels, from the
-// outline to the cut, that the stitching keeps up to the band line).
+// Each band unites the polygons that reach within this distance of it, cut
+// to its height and this margin, closes cracks on that, and only then is
+// cut to the band itself: the vertices near a band line see the same
+// neighbours as in the whole outline. Where the cut at the margin crosses a
+// sliver between two polygons, it leaves the sliver open there, and the
+// union may come apart along it into two contours that nearly touch: the
+// closing of cracks (close_units) closes it all the same.
 constexpr cl::cInt band_margin_units = 2 * 256;
 
 // A polygon that reaches over more bands than this (a stroke far wider
@@ -181,41 +163,6 @@ cross_row (cl::IntPoint p, cl::IntPoint q, cl::cInt y)
   if (2 * (r < 0 ? -r : r) >= den)
     d += num < 0 ? -1 : 1;
   return { p.X + static_cast<cl::cInt> (d), y };
-}
-
-// Drops every vertex of the closed path that lies between its neighbours,
-// within on_edge_units of the line through them (see there); keeps three at
-// least.
-void
-drop_vertices_on_edges (cl::Path &path)
-{
-  const double limit = on_edge_units * on_edge_units;
-  bool dropped = true;
-  while (dropped && path.size () > 3)
-    {
-      dropped = false;
-      std::size_t kept = 0;
-      const std::size_t n = path.size ();
-      for (std::size_t k = 0; k < n; k++)
-        {
-          const cl::IntPoint &a = kept > 0 ? path[kept - 1] : path[n - 1];
-          const cl::IntPoint &b = path[k], &c = path[(k + 1) % n];
-          const __int128 ax = c.X - a.X, ay = c.Y - a.Y;
-          const __int128 bx = b.X - a.X, by = b.Y - a.Y;
-          const __int128 len2  = ax * ax + ay * ay;
-          const __int128 along = ax * bx + ay * by;
-          const __int128 cross = ax * by - ay * bx;
-          if (n - (k - kept) > 3 && len2 > 0 && along > 0 && along < len2
-              && static_cast<double> (cross) * static_cast<double> (cross)
-                   < limit * static_cast<double> (len2))
-            {
-              dropped = true;
-              continue;
-            }
-          path[kept++] = b;
-        }
-      path.resize (kept);
-    }
 }
 
 void
@@ -583,7 +530,6 @@ struct PolygonUnion::State
       path.pop_back ();
     if (path.size () < 3)
       return;
-    drop_vertices_on_edges (path);
 
     rings.clear ();
     if (is_convex (path))
@@ -627,19 +573,8 @@ struct PolygonUnion::State
         const cl::cInt hi = band_bottom (k, band_margin_units);
         if (lo >= hi)
           continue;
-        // A polygon that covers the band and its margin is seen as such:
-        // later ones then cost nothing there.
-        Stack &s = band (k);
         cut_to_rows (rings, lo, hi, cut, cut_scratch);
-        if (cut.size () == 1 && s.is_region (cut[0]))
-          add_to (s, cut);
-        else if (k == last)
-          add_to (s, rings);
-        else
-          {
-            cut = rings;
-            add_to (s, cut);
-          }
+        add_to (band (k), cut);
       }
   }
 

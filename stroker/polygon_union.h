@@ -25,7 +25,7 @@ using Contour = std::vector<double>;
 // resolution of GIMP's scan conversion.
 //
 // The union is built per band of the box, 128 pixel rows high: each
-// polygon goes whole to the bands it reaches (most to one or two), so that no
+// polygon goes to the bands it reaches (most to one or two), so that no
 // ring Clipper builds is longer than a band's part of the outline. Memory
 // follows the outline, not the number of polygons: each band unites its
 // polygons in small batches as they come, and the batches' unions into
@@ -65,13 +65,9 @@ public:
   // was), then outline vertices within 3/256 pixel of a neighbour, of the
   // next but one or of the line through their neighbours are dropped; no
   // other vertex moves. An edge cut at a band line is cut within 1/256
-  // pixel of where it crosses. A vertex of a polygon that lies on the edge between its
-  // neighbours (to 1.5/256 pixel) is dropped before the polygon is united,
-  // so that neighbouring polygons that share an edge share it exactly, one
-  // with a vertex on it and one without: that leaves no sliver between them.
-  // Polygons that nothing overlaps and no band line crosses come out as they
-  // went in, to 1/256 pixel, but for such vertices. Empty when nothing
-  // was handed over, or nothing of it lies in the box.
+  // pixel of where it crosses. Polygons that nothing overlaps and no band
+  // line crosses come out exactly as they went in (to 1/256 pixel). Empty
+  // when nothing was handed over, or nothing of it lies in the box.
   std::vector<Contour> contours ();
 
   // Points held at this moment, the union so far and the batch not yet

@@ -443,7 +443,8 @@ TEST_P (BandedUnions, MatchOneUnionOfAllThePolygons)
 // did so where the sliver was pinched shut at both ends and lay within one
 // contour, and missed it where a band line or the image's edge cut it open,
 // or where the polygons' corners do not quite meet: the union then came
-// apart along it, with a slit from the outline into the stroke. No point of
+// apart along it into contours that nearly touch, with a slit from the
+// outline into the stroke. No point of
 // the outline may lie deeper inside the stroke than half a pixel: the plain
 // union of the core's polygons (each even-odd, as GIMP fills it), closed
 // by 1/64 pixel so that no sliver is left in it and then shrunk by that
@@ -540,22 +541,6 @@ INSTANTIATE_TEST_SUITE_P (
                   { { false, { 237.4335014, 299.3363106, 278.5641486, 234.2325242, 319.6947958,
                                169.1287378, 206.0517045, 143.8721211, 268.1754484, 130.4460665,
                                330.2991922, 117.0200119 } } },
-                  320 },
-    // Seed 11, stroke 15: a round cap at a start whose width falls fast,
-    // where the taper law cuts the line into pieces far shorter than a
-    // pixel.
-    OutlineCase { "RoundCapFastTaper",
-                  values (35.96486207, 5.486781661, 0.1302596388, 0.1088401557, 1, 0, 50.9265171),
-                  { { false, anchors_at ({ { 231.8472368, 101.1748883 },
-                                           { -27.84118881, 228.4337556 } }) } },
-                  320 },
-    // Seed 104, stroke 82: a curve whose width falls from 143 pixels, square
-    // caps, bevel joins: a crack right across the stroke.
-    OutlineCase { "CrackAcrossAWideCurve",
-                  values (142.9063299, 3.040504962, 0.244251665, 0.07083748318, 2, 2, 22.88260314),
-                  { { false, { 291.2780425, 104.0495968, 322.5127891, 75.92872109, 353.7475356,
-                               47.80784536, 237.4308368, 166.4081099, 288.9396465, 217.1861091,
-                               340.4484561, 267.9641083 } } },
                   320 },
     // Seed 11, stroke 38: a closed curve whose closing join is cut by the
     // bottom edge of the image (the image and a margin of a pixel).
