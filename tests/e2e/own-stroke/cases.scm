@@ -57,18 +57,20 @@
 ; each corner of a round arc may lie up to that far from the other's.
 ; - Antialiased, a pixel's coverage moves with its edge: by a few percent,
 ;   never near a quarter of full scale. At most 1 % of GIMP's painted
-;   pixels may differ by more than a quarter (measured: none).
+;   pixels may differ by more than a quarter (measured: none, in both
+;   GIMPs).
 ; - Hard, a pixel whose centre lies between the two outlines is painted by
 ;   one and not the other, a difference of full scale: the pixels along a
-;   curve's flattened stretches. At most 2 % of GIMP's painted pixels, and
-;   3 pixels whatever the width (a 1 px curve paints some 200).
+;   curve's flattened stretches. At most 2 % of GIMP's painted pixels, or
+;   3 pixels whatever the width (a 1 px curve paints some 200; measured:
+;   1.3 % at most, 7 of the 1 px circle's 530).
 ; - The painted amount, the sum of all coverage, differs by the area
-;   between the outlines: at most 1.5 % of GIMP's (measured: 0.4 % at most
-;   away from round caps, most of it on thin curves).
+;   between the outlines: at most 1 % of GIMP's (measured: 0.3 % at most,
+;   on thin lines and curves).
 (define own-aa-share      1)     ; percent of GIMP's painted pixels
 (define own-hard-share    2)     ; percent
 (define own-hard-pixels   3)
-(define own-paint-percent 1.5)
+(define own-paint-percent 1)
 
 (define (own-name c)
   (wl->string (list (car (car c)) 'width (cadr c) 'cap (caddr c) 'join (cadddr c)
