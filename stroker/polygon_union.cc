@@ -204,6 +204,9 @@ cut_to_rows (const cl::Paths &rings, cl::cInt lo, cl::cInt hi, cl::Paths &out,
   out.clear ();
   for (const cl::Path &ring : rings)
     {
+      // Cleaning can leave a ring of fewer than three points, or none.
+      if (ring.size () < 3)
+        continue;
       cl::cInt y0 = ring[0].Y, y1 = ring[0].Y;
       for (const cl::IntPoint &p : ring)
         {
