@@ -9,7 +9,8 @@
 ;
 ; The strokes that failed here go into the union's unit tests, as a table
 ; of cases (SolidOutlines in tests/unit/polygon_union_test.cc). To look
-; further, run more seeds: each takes some 6 s for its 100 strokes.
+; further, run more seeds: each takes some 6 s for its 100 strokes (2 000
+; strokes of seeds 101 to 120 were solid).
 (define solidity-seeds '(11 23 37 41))
 (define strokes-per-seed 100)
 

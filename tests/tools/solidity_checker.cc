@@ -201,17 +201,20 @@ inside_pixels (const Case &c, int width, int height)
   for (std::size_t s = 0; s < c.strokes.size (); s++)
     stroke_core (c.strokes[s].data (), static_cast<int> (c.strokes[s].size ()), c.closed[s],
                  static_cast<int> (s), num_strokes, sink);
-  // Closed by grow_units first (grown, and shrunk by as much again with the
-  // erosion), so that no sliver is left between polygons that nearly share
-  // an edge.
-  cl::Paths united, grown, eroded;
+  // Closed by grow_units first, as the union closes its cracks (grown and
+  // shrunk by as much, mitred), so that no sliver is left between polygons
+  // that nearly share an edge and the sharp tips of holes are filled alike.
+  cl::Paths united, grown, closed, eroded;
   sink.clipper.Execute (cl::ctUnion, united, cl::pftNonZero, cl::pftNonZero);
   cl::ClipperOffset grow (100.0);
   grow.AddPaths (united, cl::jtMiter, cl::etClosedPolygon);
   grow.Execute (grown, grow_units);
+  cl::ClipperOffset shrink (100.0);
+  shrink.AddPaths (grown, cl::jtMiter, cl::etClosedPolygon);
+  shrink.Execute (closed, -grow_units);
   cl::ClipperOffset offset (2.0, arc_tolerance * units);
-  offset.AddPaths (grown, cl::jtRound, cl::etClosedPolygon);
-  offset.Execute (eroded, -inside_distance * units - grow_units);
+  offset.AddPaths (closed, cl::jtRound, cl::etClosedPolygon);
+  offset.Execute (eroded, -inside_distance * units);
 
   std::vector<bool> inside (static_cast<std::size_t> (width) * height, false);
   std::vector<std::pair<double, int>> crossings;

@@ -494,14 +494,17 @@ TEST_P (SolidOutlines, HaveNoVertexInside)
       cl::SimplifyPolygon (to_path (clipped), simple, cl::pftEvenOdd);
       plain.AddPaths (simple, cl::ptSubject, true);
     }
-  cl::Paths reference, grown, deep;
+  cl::Paths reference, grown, closed, deep;
   plain.Execute (cl::ctUnion, reference, cl::pftNonZero, cl::pftNonZero);
   cl::ClipperOffset grow (100.0);
   grow.AddPaths (reference, cl::jtMiter, cl::etClosedPolygon);
   grow.Execute (grown, 4.0);
+  cl::ClipperOffset close (100.0);
+  close.AddPaths (grown, cl::jtMiter, cl::etClosedPolygon);
+  close.Execute (closed, -4.0);
   cl::ClipperOffset shrink (2.0, 2.0);
-  shrink.AddPaths (grown, cl::jtRound, cl::etClosedPolygon);
-  shrink.Execute (deep, -0.5 * 256 - 4.0);
+  shrink.AddPaths (closed, cl::jtRound, cl::etClosedPolygon);
+  shrink.Execute (deep, -0.5 * 256);
 
   const std::vector<Contour> contours = unite.contours ();
   ASSERT_FALSE (contours.empty ());
