@@ -114,8 +114,8 @@ stroke_recorded ()
     "$(gui_pixels_differing "$out/before-selection.png" "$out/stroked-selection.png")"
 }
 
-# With a user selection, antialiasing off (so the sharpening is recorded
-# too).
+# With a user selection and antialiasing off: the hard-edged selection of
+# the stroke and its clipping are recorded too.
 new_drawn_image
 save_state unselected
 unselected=$(signature)

@@ -116,8 +116,8 @@ stroke_recorded ()
     "$(cat "$out/before-selection.txt")" "$(cat "$out/stroked-selection.txt")"
 }
 
-# With a user selection, antialiasing off (so the sharpening is recorded
-# too).
+# With a user selection and antialiasing off: the hard-edged selection of
+# the stroke and its clipping are recorded too.
 wl_set_stored "10 2 4 0.5 color butt miter 10 no"
 new_drawn_image
 save_state unselected
