@@ -303,6 +303,25 @@ tip_within_limit (Vec at, Vec tip, double half_width_sq)
   return ! (dot (to_tip, to_tip) > limit);
 }
 
+// Whether a miter's tip lies past the bevel: on the far side of the chord
+// from the incoming outer corner `from` to the outgoing one `to`, away from
+// the vertex, so that the wedge to it holds the bevel's triangle. Outer
+// edges that meet short of the chord, or on the vertex's side of it however
+// far off, make a wedge that folds over itself and leaves part of the
+// bevel's triangle open, a notch at the join. They do where the width falls
+// faster along the segments than the turn opens them apart, and where two
+// pieces of the taper law far shorter than their change in width, whose
+// directions are little more than rounding, turn against each other: their
+// outer edges run nearly across the stroke and meet near the vertex itself.
+bool
+tip_past_bevel (Vec at, Vec from, Vec to, Vec tip)
+{
+  const Vec    chord    = to - from;
+  const double tip_side = cross_product (chord.x, chord.y, tip.x - from.x, tip.y - from.y);
+  const double at_side  = cross_product (chord.x, chord.y, at.x - from.x, at.y - from.y);
+  return (tip_side > 0.0 && at_side < 0.0) || (tip_side < 0.0 && at_side > 0.0);
+}
+
 void
 vertex_loop (const CentreLine &line,
              int               stroke_index,
@@ -339,8 +358,11 @@ vertex_loop (const CentreLine &line,
         quadrilateral (out, prev, at, c.in);
       else if (tvals.join == 0)
         {
-          const Vec corner =
-            tip_within_limit (at, c.tip, dot (c.in.end, c.in.end)) ? c.tip : at + c.in.end;
+          const Vec from = at + c.in.end;
+          const bool miter =
+            tip_within_limit (at, c.tip, dot (c.in.end, c.in.end))
+            && tip_past_bevel (at, from, at + c.out.start, c.tip);
+          const Vec corner = miter ? c.tip : from;
           wedge_polygon (out, prev, at, c.in, c.out.start, corner);
         }
       else if (tvals.join == 2)

@@ -304,6 +304,127 @@ TEST_F (ClosedStroke, AStraightClosureAddsNothing)
 }
 
 // ---------------------------------------------------------------------------
+// A straight stroke that the taper law splits: its pieces run on in one
+// direction, their widths differing, and every point of the band the law
+// gives about the centre line is drawn.
+
+struct Straight
+{
+  const char *name;
+  Point       from;
+  Point       to;
+  TaperValues values;
+};
+
+TaperValues
+law (double width_start, double width_end, double exponent, double tolerance,
+     int32_t join, double miter_limit)
+{
+  TaperValues v = settings (width_start, width_end, 1, join, miter_limit);
+  v.exponent    = exponent;
+  v.tolerance   = tolerance;
+  return v;
+}
+
+const Straight split_straights[] = {
+  // Rounding gives the collinear pieces' turns either sign: the miter tip of
+  // two nearly parallel outer edges was once taken far off them.
+  { "steep_taper_miter", { 231.84723681471112, 101.17488829425385 },
+    { -27.84118880956467, 228.43375562298385 },
+    law (35.964862067265898, 5.486781661411972, 0.13025963876446364,
+         0.10884015571653394, 0, 50.926517099623837) },
+};
+
+class SplitStraight : public StrokerTestP<Straight> {};
+
+// Every point a quarter pixel inside the band of the law's half width about
+// the centre line, or inside a round cap's half disc, is drawn. The grid is
+// fine along the stroke: a piece of the centre line far shorter than its
+// width's change, whose direction is rounding, once left a sliver open
+// across the stroke, under a pixel wide.
+TEST_P (SplitStraight, CoversTheLawsBandAndCaps)
+{
+  const Straight &c = GetParam ();
+  tvals = c.values;
+  const RecordingSink sink = stroke_alone (anchors_at ({ c.from, c.to }));
+
+  const Vec    from = { c.from.x, c.from.y };
+  const Vec    d    = unit (c.from, c.to);
+  const Vec    n    = { -d.y, d.x };
+  const double len  = std::hypot (c.to.x - c.from.x, c.to.y - c.from.y);
+  const double h0   = 0.5 * tvals.width_start, h1 = 0.5 * tvals.width_end;
+  // How far across the stroke reaches at s along, a quarter pixel in: the
+  // law's half width, and past an end the cap's half chord.
+  constexpr double margin = 0.25;
+  const auto reach = [&] (double s) {
+    const double r0 = h0 - margin, r1 = h1 - margin;
+    if (s < 0.0)
+      return std::sqrt (std::max (r0 * r0 - s * s, 0.0));
+    if (s > len)
+      return std::sqrt (std::max (r1 * r1 - (s - len) * (s - len), 0.0));
+    const double p = std::pow (s / len, tvals.exponent);
+    return (1.0 - p) * h0 + p * h1 - margin;
+  };
+  int missed = 0;
+  for (double s = -h0 + 1.0 / 32; s < len + h1; s += 1.0 / 16)
+    for (double t = -reach (s); t < reach (s); t += 0.125)
+      if (! covered (sink, from + s * d + t * n) && missed++ < 5)
+        ADD_FAILURE () << "not drawn " << s << " along, " << t << " across";
+  EXPECT_EQ (missed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Strokes, SplitStraight, testing::ValuesIn (split_straights),
+                          [] (const auto &info) { return std::string (info.param.name); });
+
+// A miter join is the bevel and the triangle past it, up to the tip: every
+// point that the bevelled stroke draws, the mitred one draws too, even where
+// the outer edges of a narrowing stroke meet short of the bevel, on the
+// vertex's side of it.
+
+struct Corner
+{
+  const char        *name;
+  std::vector<Point> anchors;
+  double             width_start;
+  double             width_end;
+};
+
+const Corner miter_corners[] = {
+  { "right_angle", { { 0, 0 }, { 40, 0 }, { 40, 40 } }, 10, 10 },
+  { "acute_narrowing", { { 0, 0 }, { 60, 0 }, { 10, 20 } }, 30, 2 },
+  // The width falls faster than the turn opens the outer edges apart.
+  { "slight_turn_narrowing_fast", { { 0, 0 }, { 10, 0 }, { 20, 2 } }, 60, 2 },
+  { "turn_narrowing_fast", { { 0, 0 }, { 10, 0 }, { 20, 8 } }, 80, 2 },
+  { "turn_widening_fast", { { 20, 8 }, { 10, 0 }, { 0, 0 } }, 2, 80 },
+};
+
+class MiterJoin : public StrokerTestP<Corner> {};
+
+TEST_P (MiterJoin, HoldsTheBevel)
+{
+  const Corner &c = GetParam ();
+  std::vector<double> points;
+  for (Point p : c.anchors)
+    for (int k = 0; k < 3; k++)
+      points.insert (points.end (), { p.x, p.y });
+  tvals          = settings (c.width_start, c.width_end, 0, 2, 100.0);
+  tvals.exponent = 1.0;
+  const RecordingSink bevel = stroke_alone (points);
+  tvals.join = 0;
+  const RecordingSink miter = stroke_alone (points);
+
+  int missed = 0;
+  for (double x = -60.0; x < 100.0; x += 0.125)
+    for (double y = -60.0; y < 80.0; y += 0.125)
+      if (covered_at (bevel, x, y) && ! covered_at (miter, x, y) && missed++ < 5)
+        ADD_FAILURE () << "bevel only at " << x << ", " << y;
+  EXPECT_EQ (missed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Corners, MiterJoin, testing::ValuesIn (miter_corners),
+                          [] (const auto &info) { return std::string (info.param.name); });
+
+// ---------------------------------------------------------------------------
 // Strokes that should draw exactly what a cleaner stroke draws, or nothing.
 
 using Degenerate = StrokerTest;
