@@ -185,3 +185,15 @@
     (wl-path img (list (list 10 (/ h 2)) (list (- w 10) (/ h 2))) #f)
     (gimp-image-select-rectangle img CHANNEL-OP-REPLACE 0 0 (/ w 2) h)
     il))
+
+; The message of a non-interactive run at this tolerance (and the defaults
+; otherwise) that was refused or failed.
+(define (wl-run-message img drawable tolerance)
+  (let ((r (wl-try (lambda ()
+                     (plug-in-wedgeline RUN-NONINTERACTIVE img drawable
+                                        10 2 4 tolerance 0 0 0 10 1)))))
+    (if (eq? 'error (car r)) (cadr r) "(the run went through)")))
+
+(define (wl-check-says message part)
+  (wl-check (wl-contains? message part)
+            (string-append "expected \"" part "\" in: " message)))

@@ -2,29 +2,18 @@
 ; `in-language de_DE`: its messages are German, in GIMP's own words where
 ; GIMP has the same message, and what scripts rely on is as in English.
 
-; The message of a non-interactive run that was refused or failed.
-(define (refusal img drawable tolerance)
-  (let ((r (wl-try (lambda ()
-                     (plug-in-wedgeline RUN-NONINTERACTIVE img drawable
-                                        10 2 4 tolerance 0 0 0 10 1)))))
-    (if (eq? 'error (car r)) (cadr r) "(the run went through)")))
-
-(define (check-says message part)
-  (wl-check (wl-contains? message part)
-            (string-append "expected \"" part "\" in: " message)))
-
 (wl-test "German: the messages of refused and failed runs"
   (lambda ()
     (let* ((il (wl-image 50 50)) (img (car il)) (layer (cadr il))
            (group (car (gimp-layer-group-new img))))
-      (check-says (refusal img layer 0.5) "Das Bild hat keinen aktiven Pfad zum Nachziehen.")
+      (wl-check-says (wl-run-message img layer 0.5) "Das Bild hat keinen aktiven Pfad zum Nachziehen.")
       (wl-path img '((10 25) (40 25)) #f)
-      (check-says (refusal img layer 0)
+      (wl-check-says (wl-run-message img layer 0)
                   "Ungültiger Wert für \"tolerance\": Die Toleranz muss eine endliche Zahl größer als 0 sein.")
       ; GIMP's own words, with the item's name and id filled in.
       (gimp-image-insert-layer img group 0 0)
       (gimp-item-set-name group "Gruppe")
-      (check-says (refusal img group 0.5)
+      (wl-check-says (wl-run-message img group 0.5)
                   (string-append "Objekt »Gruppe« (" (number->string group)
                                  ") kann nicht verändert werden, weil es ein Gruppenobjekt ist")))))
 

@@ -3,19 +3,12 @@
 ; own words where GIMP has the same message), and its arguments and choices
 ; keep the names scripts use.
 
-(define (registration)
-  (let loop ((text (car (plug-in-wedgeline-probe #:what "registration"))) (i 0) (start 0) (acc '()))
-    (cond ((= i (string-length text)) (reverse acc))
-          ((char=? (string-ref text i) #\newline)
-           (loop text (+ i 1) (+ i 1) (cons (substring text start i) acc)))
-          (else (loop text (+ i 1) start acc)))))
-
 (define (stroke img drawable tolerance)
   (wl-stroke img drawable 10.0 2.0 4.0 tolerance "color" "round" "bevel" 10.0 TRUE))
 
 (wl-test "German GIMP 3: the menu label, the names scripts use"
   (lambda ()
-    (let ((r (registration)))
+    (let ((r (wl-probe-registration)))
       (wl-check-equal "menu-label Wedgeline …" (car r) "the menu label")
       (wl-check (member "cap choice butt butt=0,round=1,square=2" r)
                 (string-append "the cap's choices by their names: " (wl->string r)))

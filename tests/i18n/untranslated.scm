@@ -3,26 +3,16 @@
 ; the English ones, not even GIMP's Dutch words for the messages it shares
 ; with GIMP.
 
-(define (refusal img drawable tolerance)
-  (let ((r (wl-try (lambda ()
-                     (plug-in-wedgeline RUN-NONINTERACTIVE img drawable
-                                        10 2 4 tolerance 0 0 0 10 1)))))
-    (if (eq? 'error (car r)) (cadr r) "(the run went through)")))
-
-(define (check-says message part)
-  (wl-check (wl-contains? message part)
-            (string-append "expected \"" part "\" in: " message)))
-
 (wl-test "no catalog: the messages of refused and failed runs are English"
   (lambda ()
     (let* ((il (wl-image 50 50)) (img (car il)) (layer (cadr il))
            (group (car (gimp-layer-group-new img))))
-      (check-says (refusal img layer 0.5) "The image has no active path to stroke.")
+      (wl-check-says (wl-run-message img layer 0.5) "The image has no active path to stroke.")
       (wl-path img '((10 25) (40 25)) #f)
-      (check-says (refusal img layer 0)
+      (wl-check-says (wl-run-message img layer 0)
                   "Invalid value for \"tolerance\": the tolerance must be a finite number above 0.")
       (gimp-image-insert-layer img group 0 0)
       (gimp-item-set-name group "Groep")
-      (check-says (refusal img group 0.5)
+      (wl-check-says (wl-run-message img group 0.5)
                   (string-append "Item 'Groep' (" (number->string group)
                                  ") cannot be modified because it is a group item")))))

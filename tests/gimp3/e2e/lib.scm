@@ -91,3 +91,16 @@
              (let ((line (substring text start (+ i 1))))
                (loop (+ i 1) (+ i 1) (if (wl-contains? line noise) acc (cons line acc)))))
             (else (loop (+ i 1) start acc))))))
+
+; The lines of a text, without their newlines.
+(define (wl-lines text)
+  (let loop ((i 0) (start 0) (acc '()))
+    (cond ((= i (string-length text))
+           (reverse (if (> i start) (cons (substring text start i) acc) acc)))
+          ((char=? (string-ref text i) #\newline)
+           (loop (+ i 1) (+ i 1) (cons (substring text start i) acc)))
+          (else (loop (+ i 1) start acc)))))
+
+; The probe plug-in's account of the registration, a line a string.
+(define (wl-probe-registration)
+  (wl-lines (car (plug-in-wedgeline-probe #:what "registration"))))

@@ -1,17 +1,6 @@
 ; The procedure as GIMP 3 knows it: its place in the menus, what it works on,
 ; and its nine named arguments with their defaults, ranges and choices.
 
-(define (wl-lines text)
-  (let loop ((i 0) (start 0) (acc '()))
-    (cond ((= i (string-length text))
-           (reverse (if (> i start) (cons (substring text start i) acc) acc)))
-          ((char=? (string-ref text i) #\newline)
-           (loop (+ i 1) (+ i 1) (cons (substring text start i) acc)))
-          (else (loop (+ i 1) start acc)))))
-
-(define (probe-registration)
-  (wl-lines (car (plug-in-wedgeline-probe #:what "registration"))))
-
 (define (wl-take lst n)
   (if (or (= n 0) (null? lst)) '() (cons (car lst) (wl-take (cdr lst) (- n 1)))))
 
@@ -22,7 +11,7 @@
   (lambda ()
     (wl-check-equal
       '("menu-label Wedgeline..." "menu-path <Image>/Edit" "image-types *")
-      (wl-take (probe-registration) 3)
+      (wl-take (wl-probe-registration) 3)
       "registration")))
 
 (wl-test "nine named arguments with defaults, ranges and choices"
@@ -40,5 +29,5 @@
         "join choice miter miter=0,round=1,bevel=2"
         "miter-limit double 10 0 100"
         "antialiased boolean 1")
-      (wl-drop (probe-registration) 3)
+      (wl-drop (wl-probe-registration) 3)
       "arguments")))
