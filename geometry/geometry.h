@@ -105,10 +105,43 @@ void subdivide_arc           (const ArcSegment &arc,
 void flatten_arc             (ArcSegment                arc,
                               std::vector<CurveSample> &samples);
 
-// Polyline simplification.
+// Polyline simplification. point_close_to_line measures the point q against
+// the segment from p to p + d, not the unbounded line: a point beyond either
+// end is as far as it lies from that end.
 int  point_close_to_line     (double px, double py,
                               double dx, double dy,
                               double qx, double qy);
+
+// The test behind the simplification, a vertex at a time. From a kept vertex
+// a, a run of vertices may go as long as the segment from a to the vertex
+// after them passes within half the tolerance of every one of them: the
+// simplified line then stays within half the tolerance of the line it
+// replaces, and a vertex where the line turns back is never dropped (the
+// segment ends short of it). The vertices that may go form a sleeve about
+// the segment: each one narrows the directions the segment may take from a
+// and sets the least length it must have. Constant work per vertex.
+class SimplifySleeve
+{
+public:
+  // A new kept vertex; the tolerance is read from tvals here.
+  void start (double ax, double ay);
+  // Takes in p, the vertex after the run, and answers whether the segment
+  // from the kept vertex to q passes within half the tolerance of p and of
+  // every vertex taken in since start, so that q may replace p. After a
+  // false answer p is kept: start again from it.
+  bool admits (double px, double py, double qx, double qy);
+
+private:
+  double ax_ = 0.0, ay_ = 0.0;
+  double radius_ = 0.0;            // half the tolerance
+  bool   narrowed_ = false;        // whether any vertex lay past radius_
+  double ref_x_ = 1.0, ref_y_ = 0.0;   // the first such vertex's direction
+  double lo_ = 0.0, hi_ = 0.0;     // directions left, as angles from ref
+  double reach_ = 0.0;             // the farthest such vertex from a
+};
+
+// Drops every vertex that the sleeve lets go, in one pass; the first and the
+// last vertex stay.
 void remove_points           (std::vector<double> &xs,
                               std::vector<double> &ys);
 

@@ -23,34 +23,61 @@ all_finite (const double *values, int count)
   return true;
 }
 
-// Appends the segment's flattened samples to the centre line: its start
-// point and interior samples, never its end point, which the next segment
-// (or the final vertex) supplies. False, appending nothing, for a segment
-// that cannot be followed within the tolerance.
+// The centre line as it is flattened, simplified on the way: every vertex
+// is fed in turn, and the last vertex written is the one that may still go
+// (see SimplifySleeve), the one before it the last kept.
+class SimplifiedLine
+{
+public:
+  explicit SimplifiedLine (CentreLine &line) : line_ (line) {}
+
+  void feed (double x, double y, bool corner)
+  {
+    const std::size_t n = line_.xs.size ();
+    if (n >= 2 && sleeve_.admits (line_.xs[n - 1], line_.ys[n - 1], x, y))
+      {
+        line_.xs[n - 1] = x;
+        line_.ys[n - 1] = y;
+        line_.corner[n - 1] = corner;
+        return;
+      }
+    if (n >= 1)
+      sleeve_.start (line_.xs[n - 1], line_.ys[n - 1]);
+    line_.xs.push_back (x);
+    line_.ys.push_back (y);
+    line_.corner.push_back (corner);
+  }
+
+  std::size_t size () const { return line_.xs.size (); }
+
+private:
+  CentreLine    &line_;
+  SimplifySleeve sleeve_;
+};
+
+// Feeds the segment's flattened samples to the centre line: its start
+// point, an anchor and so a corner, and its interior samples, never its end
+// point, which the next segment (or the final vertex) supplies. False,
+// feeding nothing, for a segment that cannot be followed within the
+// tolerance.
 bool
 append_segment (const BezierSegment         &segment,
                 std::vector<CurveSample>    &samples,
-                CentreLine                  &line)
+                SimplifiedLine              &line)
 {
   samples.clear ();
   if (! flatten_curve_within_tolerance (segment, samples))
     return false;
   sort_in_t_order (samples);
 
-  const std::size_t at = line.xs.size ();
-  line.xs.resize (at + samples.size ());
-  line.ys.resize (at + samples.size ());
   for (std::size_t k = 0; k < samples.size (); k++)
-    {
-      line.xs[at + k] = samples[k].x;
-      line.ys[at + k] = samples[k].y;
-    }
+    line.feed (samples[k].x, samples[k].y, k == 0);
   return true;
 }
 
 // Anchor k of the control points sits at 6k + 2; only the whole anchors of
 // `num_points` are read. False, with the centre line cut short, when a
-// segment cannot be followed within the tolerance or the stroke has more
+// segment cannot be followed within the tolerance or the stroke keeps more
 // vertices than max_centre_line_vertices.
 bool
 flatten_centre_line (const double *points,
@@ -60,6 +87,7 @@ flatten_centre_line (const double *points,
 {
   // One segment's samples at a time, in room kept from stroke to stroke.
   thread_local std::vector<CurveSample> samples;
+  SimplifiedLine simplified (line);
 
   for (int i = 2; i < num_points - 3; i += doubles_per_anchor)
     {
@@ -71,7 +99,7 @@ flatten_centre_line (const double *points,
           const double *p = points + i;
           followed = append_segment ({ p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7],
                                        0.0, 1.0 },
-                                     samples, line);
+                                     samples, simplified);
         }
       else if (closed)
         {
@@ -81,23 +109,17 @@ flatten_centre_line (const double *points,
                                        points[0], points[1],
                                        points[2], points[3],
                                        0.0, 1.0 },
-                                     samples, line);
+                                     samples, simplified);
         }
       // The final vertex is still to come.
-      if (! followed || line.xs.size () >= max_centre_line_vertices)
+      if (! followed || simplified.size () >= max_centre_line_vertices)
         return false;
     }
 
   if (closed)
-    {
-      line.xs.push_back (points[2]);
-      line.ys.push_back (points[3]);
-    }
+    simplified.feed (points[2], points[3], true);
   else
-    {
-      line.xs.push_back (points[num_points - 4]);
-      line.ys.push_back (points[num_points - 3]);
-    }
+    simplified.feed (points[num_points - 4], points[num_points - 3], true);
   return true;
 }
 
@@ -136,10 +158,14 @@ drop_repeated_vertices (CentreLine &line)
       {
         line.xs[kept] = line.xs[k];
         line.ys[kept] = line.ys[k];
+        line.corner[kept] = line.corner[k];
         kept++;
       }
+    else
+      line.corner[kept - 1] = line.corner[kept - 1] || line.corner[k];
   line.xs.resize (kept);
   line.ys.resize (kept);
+  line.corner.resize (kept);
 }
 
 // Moves the end vertex (x, y) away from its neighbour (nx, ny) by `distance`.
@@ -202,6 +228,7 @@ build_centre_line (const double *points,
   line.xs.clear ();
   line.ys.clear ();
   line.arclen.clear ();
+  line.corner.clear ();
   line.closed = closed;
 
   // A count that is not a multiple of six: the last, partial anchor is not
@@ -221,7 +248,6 @@ build_centre_line (const double *points,
 
   if (! flatten_centre_line (points, whole, closed, line))
     return false;
-  remove_points (line.xs, line.ys);
   drop_repeated_vertices (line);
   // All vertices on one spot: a length of 0, nothing to draw.
   if (line.xs.size () < 2)

@@ -322,6 +322,27 @@ tip_past_bevel (Vec at, Vec from, Vec to, Vec tip)
   return (tip_side > 0.0 && at_side < 0.0) || (tip_side < 0.0 && at_side > 0.0);
 }
 
+void round_cap (StrokeOut &out, Vec end, Vec d, double fraction, double outward);
+
+// Whether join style `join` is the round join (every value but miter, 0,
+// and bevel, 2).
+bool
+round_style (int join)
+{
+  return join != 0 && join != 2;
+}
+
+// Where the line turns straight back at `at` (or so nearly that its outer
+// edges run parallel), a round join is the half disc about the vertex ahead
+// of the incoming segment; a miter or a bevel adds nothing, and the line
+// ends there as at a butt cap's end.
+void
+reversal_join (StrokeOut &out, int join, Vec prev, Vec at, Vec next, double fraction)
+{
+  if (round_style (join) && dot (at - prev, next - at) < 0.0)
+    round_cap (out, at, at - prev, fraction, 1.0);
+}
+
 void
 vertex_loop (const CentreLine &line,
              int               stroke_index,
@@ -354,9 +375,15 @@ vertex_loop (const CentreLine &line,
       h_at   = h_next;
       n_in   = n_out;
 
+      // The vertices a curve was flattened into are no corners: the outline
+      // follows the curve round them, never with a miter's spike.
+      const int join = line.is_corner (i) ? tvals.join : 1;
       if (! c.edges_meet)
-        quadrilateral (out, prev, at, c.in);
-      else if (tvals.join == 0)
+        {
+          quadrilateral (out, prev, at, c.in);
+          reversal_join (out, join, prev, at, next, arclen[i]);
+        }
+      else if (join == 0)
         {
           const Vec from = at + c.in.end;
           const bool miter =
@@ -365,7 +392,7 @@ vertex_loop (const CentreLine &line,
           const Vec corner = miter ? c.tip : from;
           wedge_polygon (out, prev, at, c.in, c.out.start, corner);
         }
-      else if (tvals.join == 2)
+      else if (join == 2)
         wedge_polygon (out, prev, at, c.in, c.out.start, at + c.in.end);
       else
         round_join (out, prev, at, c.in, c.out.start);
@@ -454,7 +481,12 @@ closing_join (const CentreLine &line, StrokeOut &out)
                                  { half_width (arclen[n - 2]) * n_in, h_in * n_in },
                                  { h_out * n_out, half_width (arclen[1]) * n_out });
   if (c.turn == 0.0 || ! c.edges_meet)
-    return;
+    {
+      // Turned straight back: the wider of the two half widths' half disc.
+      const bool wider_in = std::fabs (h_in) >= std::fabs (h_out);
+      reversal_join (out, tvals.join, prev, at, next, wider_in ? arclen[n - 1] : arclen[0]);
+      return;
+    }
 
   const Vec from = at + c.in.end;
   const Vec to   = at + c.out.start;

@@ -50,29 +50,39 @@ void stroke_core (const double *points,
 // it, 0 at the first vertex and 1 at the last. All three have one length.
 // A closed line ends where it starts, on the same point: it has no ends to
 // cap, and its closing point is joined as an inner vertex is.
+//
+// corner[k] tells whether vertex k is a corner of the path, an anchor, where
+// the join style applies; the vertices a curve was flattened into are not:
+// the outline follows the curve there with a round join. A line with no
+// corner flags (an empty `corner`) has corners everywhere.
 struct CentreLine
 {
-  std::vector<double> xs;
-  std::vector<double> ys;
-  std::vector<double> arclen;
-  bool                closed = false;
+  std::vector<double>        xs;
+  std::vector<double>        ys;
+  std::vector<double>        arclen;
+  std::vector<unsigned char> corner {};
+  bool                       closed = false;
+
+  bool is_corner (std::size_t k) const { return corner.empty () || corner[k] != 0; }
 };
 
-// Most vertices the flattened centre line of one stroke may have, before
-// its simplification; a stroke with more draws nothing. Without a bound the
-// work of one stroke has none either: each segment may flatten to as many
-// as 2^20 vertices (the depth limit), and a path may have any number of
-// segments.
+// Most vertices the simplified centre line of one stroke may have; a stroke
+// with more draws nothing. The centre line is simplified as it is
+// flattened, so straight runs cost nothing against it, however finely they
+// were cut. Without a bound the work of one stroke has none either: each
+// segment may flatten to as many as 2^20 vertices (the depth limit), and a
+// path may have any number of segments.
 //
 // Why 2^21: ordinary strokes stay well within it. A circle of radius 1e6
 // (GIMP's images are at most 524 288 pixels wide) flattened at the finest
-// tolerance, 1e-4, has 2^18 + 1 vertices; a path of 20 000 curved anchors
-// 5 pixels apart, at the dialog's finest tolerance of 0.05, about 520 000,
-// so a traced outline four times as long still draws. A stroke at the
-// bound costs the core about a third of a second even when every vertex
-// survives the simplification, and uniting more polygons would take the
-// union longer still (some 60 ms per 100 000 polygons of a long stroke). The check follows every segment, so a stroke flattens at
-// most this plus one segment's vertices before it stops.
+// tolerance, 1e-4, keeps at most 2^18 + 1 vertices; a path of 20 000
+// curved anchors 5 pixels apart, at the dialog's finest tolerance of 0.05,
+// about 520 000, so a traced outline four times as long still draws, and a
+// polyline of two million corners. A stroke at the bound costs the core
+// about a third of a second, and uniting more polygons would take the union
+// longer still (some 60 ms per 100 000 polygons of a long stroke). The
+// check follows every segment, so a stroke keeps at most this plus one
+// segment's vertices before it stops.
 constexpr std::size_t max_centre_line_vertices = std::size_t (1) << 21;
 
 // Most samples that the round joins and caps of one stroke may have beyond

@@ -160,6 +160,8 @@ append_law_vertices (const Law &law, const CentreLine &line, std::size_t k,
       out.xs.push_back (x);
       out.ys.push_back (y);
       out.arclen.push_back (f);
+      if (! out.corner.empty ())
+        out.corner.push_back (0);
     }
 }
 
@@ -187,6 +189,8 @@ follow_taper_law (CentreLine &line)
   split.xs.assign (line.xs.begin (), line.xs.begin () + k);
   split.ys.assign (line.ys.begin (), line.ys.begin () + k);
   split.arclen.assign (line.arclen.begin (), line.arclen.begin () + k);
+  split.corner.assign (line.corner.begin (),
+                       line.corner.empty () ? line.corner.begin () : line.corner.begin () + k);
   for (; k < n; k++)
     {
       if (strays (law, line.arclen[k - 1], line.arclen[k]))
@@ -194,6 +198,8 @@ follow_taper_law (CentreLine &line)
       split.xs.push_back (line.xs[k]);
       split.ys.push_back (line.ys[k]);
       split.arclen.push_back (line.arclen[k]);
+      if (! line.corner.empty ())
+        split.corner.push_back (line.corner[k]);
     }
   std::swap (line, split);
 }

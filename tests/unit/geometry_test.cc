@@ -4,6 +4,7 @@
 // the cross product.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -588,7 +589,7 @@ polyline (const std::vector<Vertex> &vertices)
 // ---------------------------------------------------------------------------
 // Closeness to a line
 
-TEST_F (GeometrySimplify, PointCloseToLineMeasuresAgainstTheUnboundedLine)
+TEST_F (GeometrySimplify, PointCloseToLineMeasuresAgainstTheSegment)
 {
   struct Case
   {
@@ -598,17 +599,20 @@ TEST_F (GeometrySimplify, PointCloseToLineMeasuresAgainstTheUnboundedLine)
     int expected;
   };
   const Case cases[] = {
-    { "on the line beyond", 0, 0, 1, 0, 2, 0, 0.5, 1 },
-    { "behind the point", 0, 0, 1, 0, -10, 0.2, 0.5, 1 },
-    { "far beyond", 5, 5, 1, 1, 1005, 1005.3, 0.5, 1 },
-    { "just inside half the tolerance", 0, 0, 2, 0, 7, 0.2499, 0.5, 1 },
-    { "at half the tolerance", 0, 0, 1, 0, 2, 0.25, 0.5, 0 },
-    { "beyond half the tolerance", 0, 0, 1, 0, 2, 0.3, 0.5, 0 },
+    { "on the segment", 0, 0, 2, 0, 1, 0, 0.5, 1 },
+    { "just past its end", 0, 0, 1, 0, 1.2, 0, 0.5, 1 },
+    // On the line but beyond the segment's ends: as far as from the end.
+    { "on the line beyond", 0, 0, 1, 0, 2, 0, 0.5, 0 },
+    { "behind the point", 0, 0, 1, 0, -10, 0.2, 0.5, 0 },
+    { "far beyond", 5, 5, 1, 1, 1005, 1005.3, 0.5, 0 },
+    { "just inside half the tolerance", 0, 0, 8, 0, 7, 0.2499, 0.5, 1 },
+    { "at half the tolerance", 0, 0, 4, 0, 2, 0.25, 0.5, 0 },
+    { "beyond half the tolerance", 0, 0, 4, 0, 2, 0.3, 0.5, 0 },
     { "zero direction", 0, 0, 0, 0, 0, 0, 0.5, 0 },
     // Below the smallest tolerance, 1e-4, the test measures against that.
-    { "on the line at tolerance 0", 0, 0, 1, 0, 2, 0, 0.0, 1 },
-    { "within half the smallest at 1e-300", 0, 0, 1, 0, 2, 4.9e-5, 1e-300, 1 },
-    { "beyond half the smallest at 1e-300", 0, 0, 1, 0, 2, 5.1e-5, 1e-300, 0 },
+    { "on the segment at tolerance 0", 0, 0, 4, 0, 2, 0, 0.0, 1 },
+    { "within half the smallest at 1e-300", 0, 0, 4, 0, 2, 4.9e-5, 1e-300, 1 },
+    { "beyond half the smallest at 1e-300", 0, 0, 4, 0, 2, 5.1e-5, 1e-300, 0 },
   };
   for (const Case &c : cases)
     {
@@ -653,23 +657,31 @@ INSTANTIATE_TEST_SUITE_P (
     // Squared distances 0.04 and exactly 0.0625 against 0.0625.
     SimplifyCase { "BelowHalfTolerance", { { 0, 0 }, { 1, 0 }, { 2, 0.2 } },
                    { { 0, 0 }, { 2, 0.2 } }, 0.5 },
-    SimplifyCase { "AtHalfTolerance", { { 0, 0 }, { 1, 0 }, { 2, 0.25 } },
-                   { { 0, 0 }, { 1, 0 }, { 2, 0.25 } }, 0.5 },
+    SimplifyCase { "AtHalfTolerance", { { 0, 0 }, { 1, 0.25 }, { 2, 0 } },
+                   { { 0, 0 }, { 1, 0.25 }, { 2, 0 } }, 0.5 },
+    // Where the line turns back the vertex stays, however close the line
+    // comes back to itself.
     SimplifyCase { "Reversal", { { 0, 0 }, { 5, 0 }, { 0, 0 } },
-                   { { 0, 0 }, { 0, 0 } }, 0.5 },
+                   { { 0, 0 }, { 5, 0 }, { 0, 0 } }, 0.5 },
+    SimplifyCase { "SpurBackAcrossTheStart",
+                   { { 150, 0 }, { 100, 0 }, { 50, 0 }, { 130, 0 }, { 210, 0 } },
+                   { { 150, 0 }, { 50, 0 }, { 210, 0 } }, 0.5 },
+    SimplifyCase { "HairpinWithinTheTolerance",
+                   { { 0, 0 }, { 50, 0 }, { 100, 0 }, { 70, 0.1 }, { 40, 0.2 } },
+                   { { 0, 0 }, { 100, 0 }, { 40, 0.2 } }, 0.5 },
     SimplifyCase { "RepeatedFirstVertex", { { 0, 0 }, { 0, 0 }, { 1, 1 } },
-                   { { 0, 0 }, { 0, 0 }, { 1, 1 } }, 0.5 },
+                   { { 0, 0 }, { 1, 1 } }, 0.5 },
     SimplifyCase { "RepeatedVertexAfterDistinctOne",
                    { { 0, 0 }, { 1, 1 }, { 1, 1 }, { 2, 0 } },
                    { { 0, 0 }, { 1, 1 }, { 2, 0 } }, 0.5 },
-    // The reversal point goes; then vertex i and its successor coincide and
-    // nothing more is removed there.
-    SimplifyCase { "StuckOnRepeatedVertex",
+    // Both reversals stay; the repeat goes.
+    SimplifyCase { "RepeatedVertexAfterReversal",
                    { { 2, 1 }, { 1, 1 }, { 0, 0 }, { 1, 1 }, { 1, 1 }, { 0, 1 } },
-                   { { 2, 1 }, { 1, 1 }, { 1, 1 }, { 1, 1 }, { 0, 1 } }, 0.5 },
-    // The line is redrawn to the current successor after each removal:
-    // (3, 0.45) lies 0.45 off the first line but only 0.15 off the line to
-    // (2, 0.2); (4, 1.2) lies 0.59 off the line to (3, 0.45).
+                   { { 2, 1 }, { 1, 1 }, { 0, 0 }, { 1, 1 }, { 0, 1 } }, 0.5 },
+    // A run goes while the segment that replaces it passes within half the
+    // tolerance of all of it: (1, 0) and (2, 0.2) lie 0.15 and 0.1 off the
+    // segment to (3, 0.45); the segment to (4, 1.2) would pass (1, 0) 0.29
+    // off.
     SimplifyCase { "LineFollowsTheSuccessor",
                    { { 0, 0 }, { 1, 0 }, { 2, 0.2 }, { 3, 0.45 }, { 4, 1.2 } },
                    { { 0, 0 }, { 3, 0.45 }, { 4, 1.2 } }, 0.5 },
@@ -683,23 +695,15 @@ INSTANTIATE_TEST_SUITE_P (
                    { { 0, 0 }, { 2, 0 }, { 3, 1e-3 }, { 4, 0 } }, 1e-300 }),
   CaseName ());
 
-// The walk as it reads most plainly: erase the middle vertex of a close
-// triple and test again from the same vertex.
-void
-remove_points_by_erasing (std::vector<double> &xs, std::vector<double> &ys)
+// Distance from (qx, qy) to the segment from a to b.
+double
+distance_to_segment (double ax, double ay, double bx, double by, double qx, double qy)
 {
-  std::size_t i = 0;
-  while (xs.size () >= 3 && i < xs.size () - 2)
-    {
-      if (point_close_to_line (xs[i], ys[i], xs[i + 1] - xs[i], ys[i + 1] - ys[i],
-                               xs[i + 2], ys[i + 2]))
-        {
-          xs.erase (xs.begin () + i + 1);
-          ys.erase (ys.begin () + i + 1);
-        }
-      else
-        i++;
-    }
+  const double dx = bx - ax, dy = by - ay;
+  const double len2 = dx * dx + dy * dy;
+  double u = len2 > 0.0 ? ((qx - ax) * dx + (qy - ay) * dy) / len2 : 0.0;
+  u = std::max (0.0, std::min (1.0, u));
+  return std::hypot (ax + u * dx - qx, ay + u * dy - qy);
 }
 
 // Walks on a quarter-pixel grid: straight runs, repeated vertices,
@@ -742,7 +746,11 @@ random_polyline (std::mt19937 &rng)
   return line;
 }
 
-TEST_F (GeometrySimplify, CompactionMatchesErasingOneAtATime)
+// The simplified line stays within half the tolerance of the line it
+// replaces: every vertex dropped lies that close to the segment that
+// replaced it, turns back included. The kept vertices are vertices of the
+// line, in its order, with its two ends.
+TEST_F (GeometrySimplify, StaysWithinHalfTheToleranceOfTheLine)
 {
   std::mt19937 rng (4242);
   std::size_t removed = 0, kept = 0;
@@ -750,19 +758,67 @@ TEST_F (GeometrySimplify, CompactionMatchesErasingOneAtATime)
     for (int n = 0; n < 400; n++)
       {
         tvals.tolerance = tolerance;
-        Polyline fast = random_polyline (rng);
-        Polyline plain = fast;
-        const std::size_t before = fast.xs.size ();
-        remove_points (fast.xs, fast.ys);
-        remove_points_by_erasing (plain.xs, plain.ys);
-        ASSERT_EQ (fast.xs, plain.xs) << "tolerance " << tolerance << " line " << n;
-        ASSERT_EQ (fast.ys, plain.ys) << "tolerance " << tolerance << " line " << n;
-        removed += before - plain.xs.size ();
-        kept += plain.xs.size ();
+        const Polyline input = random_polyline (rng);
+        Polyline line = input;
+        remove_points (line.xs, line.ys);
+        removed += input.xs.size () - line.xs.size ();
+        kept += line.xs.size ();
+        if (input.xs.size () < 3)
+          {
+            ASSERT_EQ (line.xs, input.xs);
+            continue;
+          }
+        ASSERT_EQ (line.xs.front (), input.xs.front ());
+        ASSERT_EQ (line.xs.back (), input.xs.back ());
+        const double r = 0.5 * flattening_tolerance (tolerance);
+        std::size_t at = 0;   // input index of the kept vertex k
+        for (std::size_t k = 1; k < line.xs.size (); k++)
+          {
+            std::size_t to = at + 1;
+            while (to < input.xs.size ()
+                   && ! (input.xs[to] == line.xs[k] && input.ys[to] == line.ys[k]))
+              to++;
+            ASSERT_LT (to, input.xs.size ()) << "a vertex of the line, in order";
+            for (std::size_t j = at + 1; j < to; j++)
+              ASSERT_LT (distance_to_segment (line.xs[k - 1], line.ys[k - 1],
+                                              line.xs[k], line.ys[k],
+                                              input.xs[j], input.ys[j]),
+                         r * (1.0 + 1e-12))
+                << "tolerance " << tolerance << " line " << n << " vertex " << j;
+            at = to;
+          }
       }
   // The lines exercised both outcomes of the test.
   EXPECT_GT (removed, 0u);
   EXPECT_GT (kept, 0u);
+}
+
+// A wave of short straight pieces at a coarse tolerance: the simplified
+// line keeps every crest, within the tolerance of the wave, where a line
+// redrawn to the next vertex alone cut across whole periods.
+TEST_F (GeometrySimplify, CoarseToleranceKeepsTheWave)
+{
+  tvals.tolerance = 5.0;
+  Polyline wave;
+  for (int k = 0; k <= 3000; k++)
+    {
+      const double x = 4000.0 * k / 3000;
+      wave.xs.push_back (x);
+      wave.ys.push_back (1500.0 + (200.0 + 1100.0 * x / 4000) * std::sin (x / 700 * 2 * M_PI));
+    }
+  Polyline line = wave;
+  remove_points (line.xs, line.ys);
+  double worst = 0.0;
+  for (std::size_t j = 0, k = 1; j < wave.xs.size (); j++)
+    {
+      while (k + 1 < line.xs.size () && line.xs[k] < wave.xs[j])
+        k++;
+      worst = std::max (worst, distance_to_segment (line.xs[k - 1], line.ys[k - 1],
+                                                    line.xs[k], line.ys[k],
+                                                    wave.xs[j], wave.ys[j]));
+    }
+  EXPECT_LT (worst, 2.5);
+  EXPECT_LT (line.xs.size (), wave.xs.size () / 4) << "still a simplification";
 }
 
 // ---------------------------------------------------------------------------

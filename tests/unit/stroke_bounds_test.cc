@@ -18,30 +18,40 @@ namespace {
 using StrokeBounds = StrokerTest;
 
 // Anchors (k, 0), k = 0 .. count - 1, with the handles on them: every
-// segment is 1 pixel long and flat at once, so the flattened centre line has
-// exactly `count` vertices, and the simplification leaves the two ends.
+// segment is 1 pixel long and flat at once, and the simplification leaves
+// the two ends. With `zigzag` every odd anchor lies a pixel off the line, so
+// that every vertex stays.
 std::vector<double>
-unit_steps (std::size_t count)
+unit_steps (std::size_t count, bool zigzag = false)
 {
   std::vector<double> points;
   points.reserve (6 * count);
   for (std::size_t k = 0; k < count; k++)
     for (int j = 0; j < 3; j++)
-      points.insert (points.end (), { static_cast<double> (k), 0.0 });
+      points.insert (points.end (), { static_cast<double> (k),
+                                      zigzag && k % 2 == 1 ? 1.0 : 0.0 });
   return points;
 }
 
+// The bound counts the vertices of the simplified line: a straight line cut
+// into any number of pieces draws, as one polygon; a line of the budget's
+// corners draws, one more corner draws nothing.
 TEST_F (StrokeBounds, AStrokeOfTheBudgetDrawsOneOfMoreDrawsNothing)
 {
   tvals.exponent = 1.0;   // the taper law adds no vertex
   CentreLine line;
-  const std::vector<double> at_budget = unit_steps (max_centre_line_vertices);
-  ASSERT_TRUE (build_centre_line (at_budget.data (), static_cast<int> (at_budget.size ()),
+  const std::vector<double> straight = unit_steps (max_centre_line_vertices + 1);
+  ASSERT_TRUE (build_centre_line (straight.data (), static_cast<int> (straight.size ()),
                                   false, line));
   EXPECT_EQ (line.xs.size (), 2u);
-  EXPECT_EQ (stroke_alone (at_budget).polygons.size (), 1u);
+  EXPECT_EQ (stroke_alone (straight).polygons.size (), 1u);
 
-  const std::vector<double> past = unit_steps (max_centre_line_vertices + 1);
+  const std::vector<double> at_budget = unit_steps (max_centre_line_vertices, true);
+  ASSERT_TRUE (build_centre_line (at_budget.data (), static_cast<int> (at_budget.size ()),
+                                  false, line));
+  EXPECT_EQ (line.xs.size (), max_centre_line_vertices);
+
+  const std::vector<double> past = unit_steps (max_centre_line_vertices + 1, true);
   EXPECT_FALSE (build_centre_line (past.data (), static_cast<int> (past.size ()),
                                    false, line));
   const RecordingSink sink = stroke_alone (past);
@@ -128,7 +138,7 @@ TEST_F (StrokeBounds, HeavyOrdinaryStrokesDrawAllOfIt)
       CentreLine line;
       ASSERT_TRUE (build_centre_line (c.points.data (), static_cast<int> (c.points.size ()),
                                       c.closed, line)) << c.name;
-      ASSERT_GT (line.xs.size (), std::size_t (1) << 18) << c.name;
+      ASSERT_GT (line.xs.size (), std::size_t (1) << 17) << c.name;
 
       // As the third of four strokes: n - 2 vertex polygons, the last
       // segment, then the closing join or the round caps; progress from

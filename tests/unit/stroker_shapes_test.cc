@@ -414,8 +414,9 @@ TEST_P (MiterJoin, HoldsTheBevel)
   const RecordingSink miter = stroke_alone (points);
 
   int missed = 0;
-  for (double x = -60.0; x < 100.0; x += 0.125)
-    for (double y = -60.0; y < 80.0; y += 0.125)
+  // Points off the corners of the outline, which both share.
+  for (double x = -60.0 + 1.0 / 32; x < 100.0; x += 0.125)
+    for (double y = -60.0 + 1.0 / 32; y < 80.0; y += 0.125)
       if (covered_at (bevel, x, y) && ! covered_at (miter, x, y) && missed++ < 5)
         ADD_FAILURE () << "bevel only at " << x << ", " << y;
   EXPECT_EQ (missed, 0);
@@ -486,9 +487,6 @@ TEST_F (Degenerate, StrokesWithoutLengthDrawNothing)
     { "eleven_doubles", std::vector<double> (11, 1.0), false },
     { "all_on_one_spot", anchors_at ({ { 3, 4 }, { 3, 4 }, { 3, 4 } }), false },
     { "closed_on_one_spot", anchors_at ({ { 3, 4 }, { 3, 4 } }), true },
-    { "closed_two_anchors", anchors_at ({ { 0, 0 }, { 100, 0 } }), true },
-    // Out and back along one line: the simplification collapses it.
-    { "exact_hairpin", anchors_at ({ { 0, 0 }, { 50, 0 }, { 0, 0 } }), false },
   };
   for (int32_t cap : { 0, 1, 2 })
     for (const Case &c : cases)
@@ -499,6 +497,62 @@ TEST_F (Degenerate, StrokesWithoutLengthDrawNothing)
         EXPECT_TRUE (sink.progress_values.empty ()) << c.name << " cap " << cap;
         EXPECT_EQ (START, 1) << c.name;
       }
+}
+
+// Paths that turn back on themselves cover all of their length, the part
+// that doubles back included, for every cap and join; where they turn
+// straight back a round join adds the half disc ahead of the turn, and a
+// miter or a bevel ends the line there as a butt cap would.
+TEST_F (Degenerate, StrokesThatTurnBackCoverAllOfThemselves)
+{
+  struct Case
+  {
+    const char         *name;
+    std::vector<Point>  anchors;
+    bool                closed;
+    Point               turn;    // where it turns straight back
+    Point               ahead;   // the way it came there
+  };
+  const Case cases[] = {
+    { "spur_across_the_start", { { 150, 0 }, { 50, 0 }, { 210, 0 } }, false, { 50, 0 },
+      { -1, 0 } },
+    { "out_and_back", { { 0, 0 }, { 50, 0 }, { 0, 0 } }, false, { 50, 0 }, { 1, 0 } },
+    { "closed_two_anchors", { { 0, 0 }, { 100, 0 } }, true, { 100, 0 }, { 1, 0 } },
+    { "spur_off_a_corner", { { 0, 0 }, { 60, 0 }, { 60, 40 }, { 60, 0 }, { 100, 0 } }, false,
+      { 60, 40 }, { 0, 1 } },
+  };
+  for (int32_t cap : { 0, 1, 2 })
+    for (int32_t join : { 0, 1, 2 })
+      for (const Case &c : cases)
+        {
+          tvals = settings (10, 10, cap, join);
+          std::vector<double> points;
+          for (Point p : c.anchors)
+            points.insert (points.end (), { p.x, p.y, p.x, p.y, p.x, p.y });
+          const RecordingSink sink = stroke_alone (points, c.closed);
+          const std::string what = std::string (c.name) + " cap " + std::to_string (cap)
+                                   + " join " + std::to_string (join);
+          // Every point of the path and 4 px to either side of it.
+          const std::size_t n = c.anchors.size () + (c.closed ? 1 : 0);
+          for (std::size_t k = 1; k < n; k++)
+            {
+              const Point a = c.anchors[k - 1], b = c.anchors[k % c.anchors.size ()];
+              const double len = std::hypot (b.x - a.x, b.y - a.y);
+              const double nx = -(b.y - a.y) / len, ny = (b.x - a.x) / len;
+              for (double t = 0.01; t < 1.0; t += 0.0199)
+                for (double side : { -4.0, 0.0, 4.0 })
+                  EXPECT_TRUE (covered_at (sink, a.x + t * (b.x - a.x) + side * nx,
+                                           a.y + t * (b.y - a.y) + side * ny))
+                    << what << " at " << a.x + t * (b.x - a.x) << ", " << a.y + t * (b.y - a.y);
+            }
+          // Ahead of the turn, along the way the line came: the round
+          // join's half disc of radius 5 about it, nothing for the others.
+          const Point in = c.ahead;
+          EXPECT_EQ (covered_at (sink, c.turn.x + 4 * in.x, c.turn.y + 4 * in.y), join == 1)
+            << what << " ahead of the turn";
+          EXPECT_FALSE (covered_at (sink, c.turn.x + 5.5 * in.x, c.turn.y + 5.5 * in.y))
+            << what << " past the half disc";
+        }
 }
 
 // ---------------------------------------------------------------------------

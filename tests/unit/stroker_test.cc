@@ -236,7 +236,8 @@ const LineCase line_cases[] = {
     { { { 0, 5 }, { 10, 5 }, { 10, -5 }, { 0, -5 } },
       { { 10, 5 }, { 20, 5 }, { 20, -5 }, { 10, -5 } } } },
   // The outgoing segment runs straight back. The taper tilts the two outer
-  // edges towards each other, yet the vertex gets no wedge either.
+  // edges towards each other, yet the vertex gets no wedge either (a round
+  // join adds its half disc: ReversalGetsTheRoundJoinsHalfDisc).
   { "reversal", 2, { { 0, 10, 5 }, { 0, 0, 0 }, { 0, 10.0 / 15, 1 } },
     { { { 0, 5 }, { 10, h }, { 10, -h }, { 0, -5 } },
       { { 10, -h }, { 5, -1 }, { 5, 1 }, { 10, h } } } },
@@ -250,7 +251,32 @@ TEST_P (GivenLine, GetsThePlainQuadrilateralForEveryJoin)
   tvals = settings (10, c.width_end, 0, std::get<1> (GetParam ()));
   RecordingSink sink;
   stroke_centre_line (c.line, 0, 1, sink);
-  expect_polygons (sink.polygons, c.want);
+  std::vector<Polygon> want = c.want;
+  // Where the line turns back, the round join's half disc follows the
+  // incoming quadrilateral.
+  if (std::string (c.name) == "reversal" && tvals.join == 1)
+    {
+      ASSERT_GE (sink.polygons.size (), want.size ());
+    }
+  if (sink.polygons.size () == want.size () + 1)
+    {
+      const std::vector<double> &disc = sink.polygons[1].coords;
+      double reach = 0.0;
+      for (std::size_t k = 0; k < disc.size (); k += 2)
+        {
+          const double r = std::hypot (disc[k] - 10.0, disc[k + 1]);
+          EXPECT_NEAR (r, h, 1e-9) << "on the half width about the vertex";
+          reach = std::max (reach, disc[k] - 10.0);
+        }
+      EXPECT_NEAR (reach, h, 1e-9) << "ahead of the incoming segment";
+      want.insert (want.begin () + 1, Polygon ());
+      std::vector<Emitted> got = sink.polygons;
+      got.erase (got.begin () + 1);
+      want.erase (want.begin () + 1);
+      expect_polygons (got, want);
+      return;
+    }
+  expect_polygons (sink.polygons, want);
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -294,8 +320,11 @@ const CentreCase centre_cases[] = {
   // A closed stroke has no ends for square caps to move.
   { "closed_square_caps", 2, triangle, true,
     { { 0, 0 }, { 30, 0 }, { 30, 40 }, { 0, 0 } }, { 0, 0.25, 7.0 / 12, 1 } },
-  // Out and back along one line: length 0.
-  { "closed_two_anchors", 0, straight, true, {}, {} },
+  // Out and back along one line: the far anchor, where it turns back, stays.
+  { "closed_two_anchors", 0, straight, true,
+    { { 0, 0 }, { 100, 0 }, { 0, 0 } }, { 0, 0.5, 1 } },
+  { "open_hairpin", 0, anchors_at ({ { 0, 0 }, { 100, 0 }, { 40, 0 } }), false,
+    { { 0, 0 }, { 100, 0 }, { 40, 0 } }, { 0, 100.0 / 160, 1 } },
   { "one_anchor", 0, anchors_at ({ { 5, 5 } }), false, {}, {} },
   { "eleven_doubles", 0, with_extra (anchors_at ({ { 5, 5 } }), 5), false, {}, {} },
   { "all_on_one_spot", 0, anchors_at ({ { 5, 5 }, { 5, 5 }, { 5, 5 } }), false, {}, {} },
@@ -364,7 +393,8 @@ TEST_F (StrokeRun, ReportsProgressPerInnerVertexOfEveryStroke)
     stroke_core (zigzag.data (), (int) zigzag.size (), false, index, 2, sink);
   // A two-vertex line and a line of length 0 report nothing.
   stroke_core (straight.data (), (int) straight.size (), false, 1, 2, sink);
-  stroke_core (straight.data (), (int) straight.size (), true, 1, 2, sink);
+  const std::vector<double> on_one_spot = anchors_at ({ { 5, 5 }, { 5, 5 } });
+  stroke_core (on_one_spot.data (), (int) on_one_spot.size (), true, 1, 2, sink);
 
   const std::vector<double> want = { 1.0 / 6, 1.0 / 3, 1.0 / 2, 2.0 / 3, 5.0 / 6, 1.0 };
   ASSERT_EQ (sink.progress_values.size (), want.size ());

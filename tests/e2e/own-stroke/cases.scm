@@ -35,7 +35,7 @@
 ; Wedgeline follows curves to this tolerance; GIMP flattens them at its own.
 (define own-tolerance 0.1)
 
-; The cases, each (shape width cap join antialiased): every width, cap, join
+; The cases, each (shape width cap join antialiased [image-size]): every width, cap, join
 ; and antialiasing on each shape, but for what cannot matter (joins on the
 ; level line, caps on a closed shape).
 (define (own-each items f) (apply append (map f items)))
@@ -49,6 +49,67 @@
               (own-each (if (string=? (car shape) "level") '(0) own-joins)
                 (lambda (join)
                   (map (lambda (aa) (list shape width cap join aa)) '(1 0)))))))))))
+
+; Paths that turn back on themselves, hook, close on two anchors or reach
+; far past the image: each must paint what GIMP's own stroke paints, never
+; less and never a spike. A turn shape is (name closed anchor ...) as above;
+; a case is (shape widths caps joins [image-size]), every combination of its
+; widths, caps and joins measured antialiased and not. Image size 240 x 240
+; unless given.
+(define own-turn-shapes
+  (list
+    ; A spur back along the line it came on: out to the left, then right
+    ; across its start.
+    (list "spur" #f (own-corner 150 120) (own-corner 50 120) (own-corner 210 120))
+    ; The same a little off the line, within and past the tolerance.
+    (list "spur-half-off" #f (own-corner 150 120) (own-corner 50 120.5) (own-corner 210 120))
+    (list "spur-4-off" #f (own-corner 150 120) (own-corner 50 124) (own-corner 210 120))
+    ; A hairpin: back along the line, 3 px aside at its end.
+    (list "hairpin" #f (own-corner 20 100) (own-corner 200 100) (own-corner 80 103))
+    ; Out and back exactly, open and as a closed stroke of two anchors.
+    (list "there-and-back" #f (own-corner 30 100) (own-corner 200 100) (own-corner 30 100))
+    (list "two-anchor-loop" #t (own-corner 40 120) (own-corner 200 120))
+    ; A closed rectangle with a spur into it.
+    (list "rectangle-spur" #t (own-corner 40 60) (own-corner 200 60) (own-corner 200 180)
+          (own-corner 120 180) (own-corner 120 80) (own-corner 120 180) (own-corner 40 180))
+    ; A spur that ends in a hook a fraction of a pixel long, a curve whose
+    ; handle points half a pixel aside, and comes back.
+    (list "hook" #f (own-corner 30 120) (list 150 120 150 120 150.5 120.5)
+          (list 150.15 120.4 150.15 120.15 150.15 120.15) (own-corner 30 120.15))
+    ))
+
+(define (own-turn name) (car (filter-shape name own-turn-shapes)))
+(define (filter-shape name shapes)
+  (cond ((null? shapes) '())
+        ((string=? name (car (car shapes))) shapes)
+        (else (filter-shape name (cdr shapes)))))
+
+(define own-turn-table
+  (list
+    (list "spur" '(24) own-caps own-joins)
+    (list "spur-half-off" '(24) '(0) own-joins)
+    (list "spur-4-off" '(24) '(0) own-joins)
+    (list "hairpin" '(10) '(0 1) own-joins)
+    (list "there-and-back" '(10) own-caps own-joins)
+    (list "two-anchor-loop" '(10) '(0) own-joins)
+    (list "rectangle-spur" '(8) '(0) own-joins)
+    (list "hook" '(8) '(1) '(0))))
+
+(define own-turn-cases
+  (own-each own-turn-table
+    (lambda (row)
+      (let ((shape (own-turn (car row))) (size (if (> (length row) 4) (list (list-ref row 4)) '())))
+        (own-each (cadr row)
+          (lambda (width)
+            (own-each (caddr row)
+              (lambda (cap)
+                (own-each (cadddr row)
+                  (lambda (join)
+                    (map (lambda (aa) (append (list shape width cap join aa) size))
+                         '(1 0))))))))))))
+
+; The image size of case C.
+(define (own-size c) (if (> (length c) 5) (list-ref c 5) '(240 240)))
 
 ; The tolerances. Both strokes scan-convert the same kind of outline in the
 ; same GIMP, so a straight edge lands on the same pixels; what differs is
@@ -127,9 +188,9 @@
       (gimp-image-delete img)
       (list far p-ours p-theirs n-theirs))))
 
-; Runs every case with MEASURE (case -> its measures), checks each, and
-; writes the figures into wl-out-dir/NAME, a line per case.
-(define (own-run-all measure name)
+; Runs every case of CASES with MEASURE (case -> its measures), checks
+; each, and writes the figures into wl-out-dir/NAME, a line per case.
+(define (own-run-all measure name . cases)
   (let ((port (open-output-file (string-append wl-out-dir "/" name))))
     (for-each (lambda (c)
                 (let ((r (own-check c (measure c))))
@@ -137,5 +198,5 @@
                                           " paint% " (number->string (cadr r)))
                            port)
                   (newline port)))
-              own-cases)
+              (if (null? cases) own-cases (car cases)))
     (close-output-port port)))

@@ -5,17 +5,18 @@
 ; every case go to own-stroke.txt in the output directory.
 (load (string-append wl-data-dir "/../tests/e2e/own-stroke/cases.scm"))
 
-(define (white-layer img name)
-  (let ((l (car (gimp-layer-new img name 240 240 RGB-IMAGE 100 LAYER-MODE-NORMAL))))
+(define (white-layer img name size)
+  (let ((l (car (gimp-layer-new img name (car size) (cadr size) RGB-IMAGE 100 LAYER-MODE-NORMAL))))
     (gimp-image-insert-layer img l 0 -1)
     (gimp-drawable-fill l FILL-WHITE)
     l))
 
 (define (measure c)
   (let* ((shape (car c)) (width (cadr c)) (cap (caddr c)) (join (cadddr c)) (aa (list-ref c 4))
-         (img (car (gimp-image-new 240 240 RGB)))
+         (size (own-size c))
+         (img (car (gimp-image-new (car size) (cadr size) RGB)))
          (linear (gimp-image-convert-precision img PRECISION-U8-LINEAR))
-         (theirs (white-layer img "GIMP's stroke")) (ours (white-layer img "Wedgeline"))
+         (theirs (white-layer img "GIMP's stroke" size)) (ours (white-layer img "Wedgeline" size))
          (path (car (gimp-path-new img "shape"))))
     (gimp-image-insert-path img path 0 0)
     (gimp-path-stroke-new-from-points path 0 (list->vector (apply append (cddr shape)))
@@ -30,3 +31,6 @@
 
 (wl-test "equal widths paint what GIMP's own stroke paints"
   (lambda () (own-run-all measure "own-stroke.txt")))
+
+(wl-test "paths that turn back, hook or reach far off paint what GIMP's own stroke paints"
+  (lambda () (own-run-all measure "turns.txt" own-turn-cases)))
