@@ -131,10 +131,62 @@ same_point (double x0, double y0, double x1, double y1)
   return dx * dx + dy * dy == 0.0;
 }
 
+// The point of segment k - 1 .. k at t from its start, with the fraction of
+// the stroke there.
+struct LawPoint
+{
+  double x, y, f;
+};
+
+// The first point of the segment past its start (toward = +1), or the last
+// before its end (toward = -1), that doubles tell apart from that end, both
+// in position and in fraction; false when there is none strictly inside.
+bool
+nearest_inner_point (const CentreLine &line, std::size_t k, double toward, LawPoint &p)
+{
+  const double a  = line.arclen[k - 1], b = line.arclen[k];
+  const double x0 = line.xs[k - 1], y0 = line.ys[k - 1];
+  const double dx = line.xs[k] - x0, dy = line.ys[k] - y0;
+  const double ex = toward > 0.0 ? x0 : line.xs[k];
+  const double ey = toward > 0.0 ? y0 : line.ys[k];
+  const double ef = toward > 0.0 ? a : b;
+  for (double step = 0x1p-1000; step < 0.5; step *= 2.0)
+    {
+      const double t = toward > 0.0 ? step : 1.0 - step;
+      const double f = a + t * (b - a);
+      const double x = x0 + t * dx, y = y0 + t * dy;
+      if (f != ef && f > a && f < b && ! same_point (x, y, ex, ey))
+        {
+          p = { x, y, f };
+          return true;
+        }
+    }
+  return false;
+}
+
+void
+push_vertex (CentreLine &out, const LawPoint &p)
+{
+  out.xs.push_back (p.x);
+  out.ys.push_back (p.y);
+  out.arclen.push_back (p.f);
+  if (! out.corner.empty ())
+    out.corner.push_back (0);
+}
+
 // Appends the inner vertices of segment k - 1 .. k (not vertex k itself):
 // m - 1 points on the segment at equal steps in u. A point that rounds onto
 // its predecessor or onto vertex k, or a fraction that does not lie strictly
 // between theirs, is left out, so no segment of length 0 arises.
+//
+// At exponents near 0 the law reaches nearly the end width within a step
+// of the start too small for doubles to place (10 to 2 pixels at exponent
+// 1e-4: 2.03 pixels a ten-thousandth of a pixel in), and far above 1 it
+// holds the start width to within such a step of the end; the law's points
+// there all round onto the segment's end. Then the nearest point that
+// doubles tell apart from that end takes their place, with the law's width
+// at its own fraction, so that the width steps there rather than running
+// straight along the whole segment.
 void
 append_law_vertices (const Law &law, const CentreLine &line, std::size_t k,
                      CentreLine &out)
@@ -146,22 +198,46 @@ append_law_vertices (const Law &law, const CentreLine &line, std::size_t k,
   const double step  = (ub - ua) / static_cast<double> (m);
   const double x0    = line.xs[k - 1], y0 = line.ys[k - 1];
   const double dx    = line.xs[k] - x0, dy = line.ys[k] - y0;
+  const std::size_t start = out.xs.size ();   // the first vertex of this segment's own
+  bool onto_start = false, onto_end = false;
 
   for (std::size_t j = 1; j < m; j++)
     {
       const double f = std::pow (ua + static_cast<double> (j) * step, 2.0 / law.exponent);
-      if (! (f > out.arclen.back () && f < b))
-        continue;
       const double t = (f - a) / (b - a);
       const double x = x0 + t * dx, y = y0 + t * dy;
-      if (same_point (out.xs.back (), out.ys.back (), x, y)
-          || same_point (x, y, line.xs[k], line.ys[k]))
-        continue;
-      out.xs.push_back (x);
-      out.ys.push_back (y);
-      out.arclen.push_back (f);
-      if (! out.corner.empty ())
-        out.corner.push_back (0);
+      if (! (f < b) || same_point (x, y, line.xs[k], line.ys[k]))
+        {
+          onto_end = true;
+          continue;
+        }
+      if (! (f > out.arclen.back ()) || same_point (out.xs.back (), out.ys.back (), x, y))
+        {
+          onto_start = onto_start || out.xs.size () == start;
+          continue;
+        }
+      if (onto_start && out.xs.size () == start)
+        {
+          LawPoint first;
+          if (nearest_inner_point (line, k, 1.0, first) && first.f < f
+              && ! same_point (first.x, first.y, x, y))
+            push_vertex (out, first);
+        }
+      push_vertex (out, { x, y, f });
+    }
+
+  if (onto_start && out.xs.size () == start)
+    {
+      LawPoint first;
+      if (nearest_inner_point (line, k, 1.0, first))
+        push_vertex (out, first);
+    }
+  if (onto_end)
+    {
+      LawPoint last;
+      if (nearest_inner_point (line, k, -1.0, last) && last.f > out.arclen.back ()
+          && ! same_point (out.xs.back (), out.ys.back (), last.x, last.y))
+        push_vertex (out, last);
     }
 }
 

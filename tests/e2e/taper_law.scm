@@ -150,3 +150,32 @@
 (wl-test "no notch, spike or seam on long straight segments, square caps"
   (lambda ()
     (for-each (lambda (join) (check-polyline 2 join)) '(0 1 2))))
+
+; Exponents far from 1 reach the end width (or leave the start width) within
+; a step of the line's end too small to place a vertex at in doubles. The
+; line (40, 50)-(160, 50), 10 to 2 pixels wide, butt caps, antialiased, at
+; tolerance 0.05 on a linear image: the paint, the sum of every pixel's
+; coverage, is the law's area 120 (10 - 8 / (e + 1)) within 120 times the
+; tolerance (the half width may stray by half of it on either side) and a
+; pixel for the scan conversion. A straight taper from 10 to 2 paints 720.
+(load (string-append wl-data-dir "/../tests/e2e/own-stroke/cases.scm"))
+(wl-test "the law holds at any exponent the run accepts"
+  (lambda ()
+    (for-each
+      (lambda (ex)
+        (let* ((img (car (gimp-image-new 200 100 RGB)))
+               (linear (gimp-image-convert-precision img PRECISION-U8-LINEAR))
+               (layer (car (gimp-layer-new img 200 100 RGB-IMAGE "line" 100 LAYER-MODE-NORMAL))))
+          (gimp-image-insert-layer img layer 0 -1)
+          (gimp-context-set-background '(255 255 255))
+          (gimp-drawable-fill layer FILL-BACKGROUND)
+          (gimp-context-set-foreground '(0 0 0))
+          (wl-path img '((40 50) (160 50)) #f)
+          (wl-stroke img layer 10 2 ex 0.05 0 0 0 10 1)
+          (let ((paint (own-painted layer)) (want (* 120 (- 10 (/ 8 (+ ex 1))))))
+            (wl-check (<= (abs (- paint want)) 7)
+                      (string-append "exponent " (number->string ex) ": painted "
+                                     (number->string paint) ", the law "
+                                     (number->string want))))
+          (gimp-image-delete img)))
+      '(1e-4 1e-10 1e-300 4 1e15 1e16 1e20 1e300))))

@@ -403,3 +403,45 @@ TEST_F (TaperLaw, CollinearAnchorsDrawTheStraightLine)
 }
 
 } // namespace
+
+namespace {
+
+// The area of the outline along a straight line's centre line, from the half
+// widths at its vertices, taken straight between them.
+double
+outline_area (const CentreLine &line, const TaperValues &v)
+{
+  double area = 0.0;
+  for (std::size_t k = 1; k < line.xs.size (); k++)
+    {
+      const double len = std::hypot (line.xs[k] - line.xs[k - 1], line.ys[k] - line.ys[k - 1]);
+      area += 0.5 * len * (law_width (v, line.arclen[k - 1]) + law_width (v, line.arclen[k]));
+    }
+  return area;
+}
+
+} // namespace
+
+// The law at exponents far from 1, which reach the end width within a
+// step of the start (or keep the start width to within a step of the end)
+// too small for doubles to place the law's own vertices at: the outline's
+// area is the law's, L (start + (end - start) / (e + 1)), not the straight
+// taper's L (start + end) / 2, on lines that start and end far from the
+// origin as well. The half width may stray from the law by half the
+// tolerance on either side: the area by L times the tolerance.
+TEST_F (TaperLaw, HoldsAtExtremeExponents)
+{
+  for (double e : { 1e-4, 1e-8, 1e-300, 1e15, 1e16, 1e20, 1e300 })
+    for (double x0 : { 0.0, 100.0, 3e5 })
+      {
+        tvals = settings (10, 2, 0, 0);
+        tvals.exponent = e;
+        tvals.tolerance = 0.05;
+        const std::vector<double> points = anchors_at ({ { x0, 50 }, { x0 + 120, 50 } });
+        CentreLine line;
+        ASSERT_TRUE (build_centre_line (points.data (), (int) points.size (), false, line));
+        const double want = 120.0 * (10.0 - 8.0 / (e + 1.0));
+        EXPECT_NEAR (outline_area (line, tvals), want, 120.0 * tvals.tolerance)
+          << "exponent " << e << " from x " << x0 << ", " << line.xs.size () << " vertices";
+      }
+}
