@@ -24,6 +24,11 @@
 #   gui_pixels_differing A B  how many pixels two pictures differ in
 #   gui_check NAME EXPECTED ACTUAL, gui_summary
 #                             PASS/FAIL lines and the verdict
+#   gui_saw WINDOW WHAT       for a failure: whether WINDOW is still there,
+#                             the visible windows, a picture of the screen
+#                             (saw-N-WHAT.png in the test's OUT_DIR) and
+#                             the end of GIMP's log; gui_fail shows it too
+#                             once GIMP has been started
 #   gui_stop                  end everything gui_start started (also run from
 #                             the EXIT trap that gui_start sets)
 #
@@ -32,17 +37,21 @@
 # menurc (keyboard shortcuts, for instance
 # '(gtk_accel_path "<Actions>/plug-in/plug-in-wedgeline" "<Primary><Alt>w")').
 #
-# Every wait is bounded (GUI_TIMEOUT seconds, default 60), so a hang fails
-# the test instead of blocking it; and after GUI_TOTAL_TIMEOUT seconds
-# (default 240) from gui_start the script is ended, cleaning up, before a
-# test runner's own time limit would kill it without.
+# Every wait is bounded, so a hang fails the test instead of blocking it:
+# for an answer or a window GUI_TIMEOUT seconds (default 120), for a state
+# that a request or a key brings about GUI_STATE_TIMEOUT seconds (default
+# 30). Those are many times what a quiet machine takes, so that a machine
+# busy on every core still passes. After GUI_TOTAL_TIMEOUT seconds (default
+# 540) from gui_start the script is ended, cleaning up, before ctest's own
+# time limit (600 s for these tests) would kill it without.
 
 # Window titles are UTF-8 ("... - GIMP" has an en dash): in the C locale
 # xdotool cannot match them by name at all.
 export LC_ALL=C.UTF-8
 
-GUI_TIMEOUT=${GUI_TIMEOUT:-60}
-GUI_TOTAL_TIMEOUT=${GUI_TOTAL_TIMEOUT:-240}
+GUI_TIMEOUT=${GUI_TIMEOUT:-120}
+GUI_STATE_TIMEOUT=${GUI_STATE_TIMEOUT:-30}
+GUI_TOTAL_TIMEOUT=${GUI_TOTAL_TIMEOUT:-540}
 GUI_TMP=
 GUI_WATCHDOG_PID=
 GUI_PORT=
@@ -54,6 +63,7 @@ GUI_CLIENT=
 gui_fail ()
 {
   echo "FAIL: $*" >&2
+  [[ -z $GUI_GIMP_PID || -z ${DISPLAY:-} ]] || gui_saw "" "$*"
   exit 1
 }
 
@@ -92,7 +102,8 @@ gui_start_xvfb ()
        > "$GUI_TMP/xvfb.log" 2>&1 &
   GUI_XVFB_PID=$!
   exec {GUI_DISPLAY_FD}>&-
-  gui_retry 30 test -s "$GUI_TMP/display" || gui_fail "Xvfb did not start"
+  gui_retry "$GUI_TIMEOUT" test -s "$GUI_TMP/display" \
+    || { cat "$GUI_TMP/xvfb.log" >&2; gui_fail "Xvfb did not start"; }
   export DISPLAY=:$(head -n 1 "$GUI_TMP/display")
 }
 
@@ -264,6 +275,33 @@ gui_check ()
     echo "FAIL: $name: expected '$expected', got '$actual'"
     GUI_FAILED=$((GUI_FAILED + 1))
   fi
+}
+
+# What the screen showed when something did not happen: the window (gone
+# or there), a picture of the whole screen, the visible windows and the
+# end of GIMP's log.
+GUI_SAW_COUNT=0
+gui_saw ()
+{
+  local window=$1 what=$2 dir=${WL_OUT:-} picture= name id
+  GUI_SAW_COUNT=$((GUI_SAW_COUNT + 1))
+  [[ -z $dir ]] || picture=$dir/saw-$GUI_SAW_COUNT-$(printf '%s' "${what:0:40}" | tr -c 'A-Za-z0-9' -).png
+  {
+    echo "saw ($what):"
+    if [[ -z $window ]]; then echo "  no window"
+    elif gui_window_exists "$window"; then
+      echo "  window $window is still there: '$(xdotool getwindowname "$window")'"
+    else echo "  window $window is gone"; fi
+    echo "  visible windows:"
+    for id in $(xdotool search --onlyvisible --name '.' 2> /dev/null); do
+      name=$(xdotool getwindowname "$id" 2> /dev/null) && echo "    $id '$name'"
+    done
+    if [[ -n $picture ]] && timeout 20 import -window root "$picture" 2> /dev/null; then
+      echo "  the screen: $picture"
+    fi
+    echo "  GIMP's log, last lines:"
+    tail -n 15 "$GUI_TMP/gimp.log" 2> /dev/null | sed 's/^/    /'
+  } >&2
 }
 
 gui_summary ()

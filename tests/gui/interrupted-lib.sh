@@ -57,7 +57,7 @@ watch ()
 check_after_end ()
 {
   local what=$1 now before_keys
-  gui_check "$what: the run has ended" ended "$(wait_run_end 10 && echo ended || echo running)"
+  gui_check "$what: the run has ended" ended "$(wait_run_end "$GUI_STATE_TIMEOUT" && echo ended || echo running)"
   gui_check "$what: undo is enabled" "(1)" \
     "$(gui_send "(gimp-image-undo-is-enabled $IMAGE)" | sed 's/#t/1/')"
   now=$(image_state)
@@ -85,7 +85,7 @@ check_after_end ()
   gui_check "$what: no assertion message on Ctrl+Z and Ctrl+Y" "$before_keys" "$(assertions)"
 
   pencil_drag || gui_fail "cannot draw with the pencil"
-  gui_retry 10 test "$(layer_state "$LAYER")" != "$user_layer" || true
+  gui_retry "$GUI_STATE_TIMEOUT" test "$(layer_state "$LAYER")" != "$user_layer" || true
   gui_check "$what: a pencil stroke paints" painted \
     "$([[ $(layer_state "$LAYER") != "$user_layer" ]] && echo painted || echo "$(layer_state "$LAYER")")"
   press "$user" ctrl+z
@@ -120,7 +120,7 @@ kill_when ()
   done
   gui_check "$what: the kill lands while the run is going" killed \
     "$(kill -KILL "$RUN_PID" 2> /dev/null && echo killed || echo "the run had ended")"
-  wait_run_end 10
+  wait_run_end "$GUI_STATE_TIMEOUT"
   gui_check "$what: the run had changed the image" changed \
     "$([[ $(image_state) != "$user" ]] && echo changed || echo "nothing changed")"
   check_after_end "$what"
@@ -132,7 +132,7 @@ pencil_during_run ()
 {
   local pencil
   pencil_drag || gui_fail "cannot draw with the pencil"
-  gui_retry 10 test "$(layer_state "$LAYER")" != "$user_layer" || true
+  gui_retry "$GUI_STATE_TIMEOUT" test "$(layer_state "$LAYER")" != "$user_layer" || true
   pencil=$(image_state)
   press "$user" ctrl+z
   start_run ctrl+f
@@ -171,7 +171,7 @@ meddle ()
   else
     watch "$(channel_saved)" "$action" | grep -q seen || gui_fail "$what: never seen"
   fi
-  gui_check "$what: the run ends" ended "$(wait_run_end 30 && echo ended || echo running)"
+  gui_check "$what: the run ends" ended "$(wait_run_end "$GUI_TIMEOUT" && echo ended || echo running)"
   sleep 1
   MESSAGES=$(messages_since "$before")
   echo "note: $what: GIMP said: ${MESSAGES:-nothing}"

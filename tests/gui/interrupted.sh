@@ -40,7 +40,7 @@ source "$here/wedgeline-gui.sh"
 source "$here/interrupted-lib.sh"
 
 GUI_MENURC='(gtk_accel_path "<Actions>/plug-in/plug-in-wedgeline" "<Primary><Alt>w")'
-GUI_TOTAL_TIMEOUT=${GUI_TOTAL_TIMEOUT:-280}
+GUI_TOTAL_TIMEOUT=${GUI_TOTAL_TIMEOUT:-840}
 wl_test_start "$@"
 out=$WL_OUT
 
@@ -126,7 +126,7 @@ plugin_pid ()
 start_run ()
 {
   gui_key "$WINDOW" "$@" || gui_fail "cannot send $* to the image window"
-  gui_retry 10 test -n "$(plugin_pid)" || gui_fail "no run started after $*"
+  gui_retry "$GUI_STATE_TIMEOUT" test -n "$(plugin_pid)" || gui_fail "no run started after $*"
   RUN_PID=$(plugin_pid)
   RUN_START=$SECONDS
 }
@@ -144,7 +144,7 @@ press ()
 {
   local state=$1; shift
   gui_key "$WINDOW" "$@" || gui_fail "cannot send $* to the image window"
-  gui_retry 10 test "$(image_state)" == "$state" || true
+  gui_retry "$GUI_STATE_TIMEOUT" test "$(image_state)" == "$state" || true
 }
 
 # A pencil stroke dragged across the middle of the canvas (the ellipse's
@@ -188,7 +188,7 @@ gui_check "a complete run: Ctrl+Z" "$user" "$(image_state)"
 
 # The state after Ctrl+Z of the ellipse: nothing selected.
 gui_key "$WINDOW" ctrl+z || gui_fail "cannot send ctrl+z to the image window"
-gui_retry 10 test "$(selection_state)" != "$user_selection" || true
+gui_retry "$GUI_STATE_TIMEOUT" test "$(selection_state)" != "$user_selection" || true
 empty_selection=$(image_state)
 press "$user" ctrl+y
 gui_check "Ctrl+Y gives the ellipse back" "$user" "$(image_state)"

@@ -38,7 +38,7 @@ press ()
   local expected=$1; shift
   gui_focus "$WINDOW" && xdotool key --delay 50 "$@" \
     || gui_fail "cannot send $* to the image window"
-  gui_retry 10 test "$(signature)" == "$expected" \
+  gui_retry "$GUI_STATE_TIMEOUT" test "$(signature)" == "$expected" \
     || echo "note: after $*: $(signature), expected $expected"
 }
 

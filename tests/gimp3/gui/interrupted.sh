@@ -25,7 +25,7 @@ source "$here/gui3-lib.sh"
 source "$here/wedgeline-gui3.sh"
 source "$here/runs-lib.sh"
 
-GUI_TOTAL_TIMEOUT=${GUI_TOTAL_TIMEOUT:-400}
+GUI_TOTAL_TIMEOUT=${GUI_TOTAL_TIMEOUT:-840}
 wl_test_start "$@"
 out=$WL_OUT
 
@@ -57,7 +57,7 @@ gui_check "a complete run: Ctrl+Z" "$user" "$(image_state)"
 
 # The state after Ctrl+Z of the ellipse: nothing selected.
 window_keys ctrl+z || gui_fail "cannot send ctrl+z to the image window"
-gui_retry 10 test "$(selection_state)" != "$user_selection" || true
+gui_retry "$GUI_STATE_TIMEOUT" test "$(selection_state)" != "$user_selection" || true
 empty_selection=$(image_state)
 press "$user" ctrl+y
 gui_check "Ctrl+Y gives the ellipse back" "$user" "$(image_state)"

@@ -21,7 +21,7 @@ source "$here/gui3-lib.sh"
 source "$here/wedgeline-gui3.sh"
 source "$here/runs-lib.sh"
 
-GUI_TOTAL_TIMEOUT=${GUI_TOTAL_TIMEOUT:-400}
+GUI_TOTAL_TIMEOUT=${GUI_TOTAL_TIMEOUT:-840}
 wl_test_start "$@"
 
 # The first image, stroked through the dialog and undone: it stays open

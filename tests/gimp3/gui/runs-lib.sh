@@ -144,7 +144,7 @@ window_keys ()
 start_run ()
 {
   window_keys "$@" || gui_fail "cannot send $* to the image window"
-  gui_retry 10 test -n "$(plugin_pid)" || gui_fail "no run started after $*"
+  gui_retry "$GUI_STATE_TIMEOUT" test -n "$(plugin_pid)" || gui_fail "no run started after $*"
   RUN_PID=$(plugin_pid)
 }
 
@@ -159,7 +159,7 @@ press ()
 {
   local state=$1; shift
   window_keys "$@" || gui_fail "cannot send $* to the image window"
-  gui_retry 10 test "$(image_state)" == "$state" || true
+  gui_retry "$GUI_STATE_TIMEOUT" test "$(image_state)" == "$state" || true
 }
 
 # The pencil tool chosen with its key, then a drag near the middle of the
