@@ -145,6 +145,13 @@ private:
 void remove_points           (std::vector<double> &xs,
                               std::vector<double> &ys);
 
+// The fraction at which the taper law takes its power, for a point at
+// normalised arc length `fraction` of a stroke: the fraction itself, or with
+// tvals.taper_shape taper_both_ends its distance from the middle, |2f - 1|,
+// which is 1 at both ends and 0 in the middle. Every user of the law goes
+// through it.
+double taper_law_fraction    (double fraction);
+
 // Taper offsets and intersection. vectors_intersect also refuses (returns 0,
 // writes nothing) when the intersection it finds is not a finite point.
 void   get_offsets           (double fraction, double dx, double dy,

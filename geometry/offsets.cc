@@ -6,17 +6,24 @@
 
 #include <cmath>
 
+double
+taper_law_fraction (double fraction)
+{
+  return tvals.taper_shape == taper_both_ends ? std::fabs (2.0 * fraction - 1.0) : fraction;
+}
+
 void
 get_offsets (double fraction, double dx, double dy,
              double *off_x, double *off_y)
 {
   // Half the tapered width along the unit normal, the direction turned a
-  // quarter from +x towards +y. The width runs from width_start at
-  // fraction 0 to width_end at fraction 1 by fraction^exponent.
+  // quarter from +x towards +y. The width runs from width_start at law
+  // fraction 0 to width_end at law fraction 1 by its power exponent: from
+  // the start to the end of the stroke, or from its middle to both ends.
   const double len = std::sqrt (dx * dx + dy * dy);
   const double nx = -dy / len;
   const double ny = dx / len;
-  const double p = std::pow (fraction, tvals.exponent);
+  const double p = std::pow (taper_law_fraction (fraction), tvals.exponent);
   *off_x = 0.5 * ((1.0 - p) * tvals.width_start * nx + tvals.width_end * p * nx);
   *off_y = 0.5 * ((1.0 - p) * tvals.width_start * ny + tvals.width_end * p * ny);
 }

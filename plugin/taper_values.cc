@@ -78,7 +78,20 @@ taper_values_load (const uint8_t block[taper_values_stored_size])
   v.join        = get<int32_t> (block, 40);
   v.miter_limit = get<double>  (block, 48);
   v.antialiased = get<int32_t> (block, 56);
+  v.taper_shape = taper_defaults.taper_shape;
   return v;
+}
+
+void
+taper_shape_store (int32_t shape, uint8_t block[taper_shape_stored_size])
+{
+  put (block, 0, shape);
+}
+
+int32_t
+taper_shape_load (const uint8_t block[taper_shape_stored_size])
+{
+  return get<int32_t> (block, 0);
 }
 
 TaperValues
@@ -95,6 +108,7 @@ taper_values_as_shown (const TaperValues &v)
   shown.join        = choice_as_shown (v.join, join_choices);
   shown.miter_limit = as_shown (v.miter_limit, miter_limit_range, d.miter_limit);
   shown.antialiased = v.antialiased != 0;
+  shown.taper_shape = choice_as_shown (v.taper_shape, taper_shape_choices);
   return shown;
 }
 

@@ -186,14 +186,17 @@ extend_end (double &x, double &y, double nx, double ny, double distance)
 
 // Square caps of an open stroke: the first and the last vertex move outward
 // along their own segments by half the setting's width, so that the outline
-// runs past the ends. The start moves first; a two-vertex line measures its end direction
+// runs past the ends (a stroke thin at both ends starts at the end width).
+// The start moves first; a two-vertex line measures its end direction
 // from the moved start.
 void
 extend_square_caps (CentreLine &line)
 {
   const std::size_t n = line.xs.size ();
+  const double start_width =
+    tvals.taper_shape == taper_both_ends ? tvals.width_end : tvals.width_start;
   extend_end (line.xs[0], line.ys[0], line.xs[1], line.ys[1],
-              tvals.width_start * 0.5);
+              start_width * 0.5);
   extend_end (line.xs[n - 1], line.ys[n - 1], line.xs[n - 2], line.ys[n - 2],
               tvals.width_end * 0.5);
 }

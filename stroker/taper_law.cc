@@ -13,7 +13,9 @@
 
 namespace {
 
-// The half width is h(f) = h(0) + A f^e at the fraction f of the stroke,
+// The half width is h(f) = h(0) + A f^e at the law fraction f of the stroke
+// (taper_law_fraction: the fraction itself, or thin at both ends the
+// distance from the middle, so that each half is the law once over),
 // with A = (width_end - width_start) / 2 and e the exponent. Between two
 // vertices at fractions a < b the outline runs straight from h(a) to h(b),
 // so it strays from the law by |A| times the largest gap between f^e and
@@ -95,33 +97,50 @@ struct Law
   double reach;     // |A|, the half width's change over the stroke
   double tolerance; // what the half width may stray by
   double pieces;    // R: law pieces over the whole stroke
+  bool   curved;    // whether a straight piece can stray from f^e
+  bool   kinked;    // the law turns at the middle: thin at both ends
 };
 
-// False when no segment can stray: exponent 1 (linear), 0 (width_end
-// throughout, f^0 being 1) or no number above 0, equal widths, or widths
-// that are not finite (their polygons are not handed over anyway).
+// The middle of the stroke, where the law of a stroke thin at both ends
+// turns back.
+constexpr double middle = 0.5;
+
+// False when no segment can stray: exponent 1 (linear) toward the end, 0
+// (width_end throughout, f^0 being 1) or no number above 0, equal widths, or
+// widths that are not finite (their polygons are not handed over anyway).
+// Thin at both ends the law has a kink in the middle, at any exponent above
+// 0: a segment across it needs a vertex there even when the law is linear.
 bool
 law_of_settings (Law &law)
 {
   const double e     = tvals.exponent;
   const double reach = std::fabs (0.5 * tvals.width_end - 0.5 * tvals.width_start);
-  if (! (e > 0.0) || ! std::isfinite (e) || e == 1.0
+  if (! (e > 0.0) || ! std::isfinite (e)
       || ! (reach > 0.0) || ! std::isfinite (reach))
     return false;
 
   law.exponent  = e;
   law.reach     = reach;
+  law.curved    = e != 1.0;
+  law.kinked    = tvals.taper_shape == taper_both_ends;
   law.tolerance = std::max (0.5 * flattening_tolerance (tvals.tolerance),
                             finest_law_tolerance * (reach / largest_image_reach));
-  law.pieces    = std::min (std::sqrt (reach * law_curvature_bound (e) / law.tolerance),
-                            static_cast<double> (max_centre_line_vertices));
-  return true;
+  // Thin at both ends, f runs over [0, 1] twice: each half gets half the
+  // budget.
+  const double budget = static_cast<double> (max_centre_line_vertices) / (law.kinked ? 2.0 : 1.0);
+  law.pieces    = std::min (std::sqrt (reach * law_curvature_bound (e) / law.tolerance), budget);
+  return law.curved || law.kinked;
 }
 
+// Whether segment a .. b, which lies within one half of a kinked law, strays
+// from the law. Its law fractions may run either way.
 bool
 strays (const Law &law, double a, double b)
 {
-  return b > a && law.reach * chord_gap (a, b, law.exponent) > law.tolerance;
+  const double fa = taper_law_fraction (a), fb = taper_law_fraction (b);
+  return b > a && law.curved
+         && law.reach * chord_gap (std::min (fa, fb), std::max (fa, fb), law.exponent)
+              > law.tolerance;
 }
 
 bool
@@ -187,15 +206,21 @@ push_vertex (CentreLine &out, const LawPoint &p)
 // doubles tell apart from that end takes their place, with the law's width
 // at its own fraction, so that the width steps there rather than running
 // straight along the whole segment.
+//
+// The steps are taken in the law fraction, which thin at both ends runs
+// down to the middle (1 - 2s) and up after it (2s - 1); each step's point
+// goes back to the stroke's fraction s, which grows along the segment
+// either way.
 void
 append_law_vertices (const Law &law, const CentreLine &line, std::size_t k,
                      CentreLine &out)
 {
   const double a  = line.arclen[k - 1], b = line.arclen[k];
-  const double ua = std::pow (a, 0.5 * law.exponent);
-  const double ub = std::pow (b, 0.5 * law.exponent);
-  const std::size_t m = static_cast<std::size_t> (std::ceil ((ub - ua) * law.pieces));
+  const double ua = std::pow (taper_law_fraction (a), 0.5 * law.exponent);
+  const double ub = std::pow (taper_law_fraction (b), 0.5 * law.exponent);
+  const std::size_t m = static_cast<std::size_t> (std::ceil (std::fabs (ub - ua) * law.pieces));
   const double step  = (ub - ua) / static_cast<double> (m);
+  const double sign  = b <= middle ? -1.0 : 1.0;   // kinked: the half it lies in
   const double x0    = line.xs[k - 1], y0 = line.ys[k - 1];
   const double dx    = line.xs[k] - x0, dy = line.ys[k] - y0;
   const std::size_t start = out.xs.size ();   // the first vertex of this segment's own
@@ -203,7 +228,8 @@ append_law_vertices (const Law &law, const CentreLine &line, std::size_t k,
 
   for (std::size_t j = 1; j < m; j++)
     {
-      const double f = std::pow (ua + static_cast<double> (j) * step, 2.0 / law.exponent);
+      const double law_f = std::pow (ua + static_cast<double> (j) * step, 2.0 / law.exponent);
+      const double f = law.kinked ? middle + sign * 0.5 * law_f : law_f;
       const double t = (f - a) / (b - a);
       const double x = x0 + t * dx, y = y0 + t * dy;
       if (! (f < b) || same_point (x, y, line.xs[k], line.ys[k]))
@@ -241,6 +267,32 @@ append_law_vertices (const Law &law, const CentreLine &line, std::size_t k,
     }
 }
 
+// Thin at both ends: a vertex at the middle of the stroke, where the law
+// turns back, on the segment that spans it (none when a vertex lies there,
+// or the point rounds onto one).
+void
+insert_middle_vertex (CentreLine &line)
+{
+  const std::size_t n = line.xs.size ();
+  std::size_t k = 1;
+  while (k < n && ! (line.arclen[k - 1] < middle && line.arclen[k] > middle))
+    k++;
+  if (k >= n)
+    return;
+
+  const double a = line.arclen[k - 1], b = line.arclen[k];
+  const double t = (middle - a) / (b - a);
+  const double x = line.xs[k - 1] + t * (line.xs[k] - line.xs[k - 1]);
+  const double y = line.ys[k - 1] + t * (line.ys[k] - line.ys[k - 1]);
+  if (same_point (x, y, line.xs[k - 1], line.ys[k - 1]) || same_point (x, y, line.xs[k], line.ys[k]))
+    return;
+  line.xs.insert (line.xs.begin () + k, x);
+  line.ys.insert (line.ys.begin () + k, y);
+  line.arclen.insert (line.arclen.begin () + k, middle);
+  if (! line.corner.empty ())
+    line.corner.insert (line.corner.begin () + k, 0);
+}
+
 } // namespace
 
 void
@@ -249,6 +301,8 @@ follow_taper_law (CentreLine &line)
   Law law;
   if (! law_of_settings (law))
     return;
+  if (law.kinked)
+    insert_middle_vertex (line);
 
   // Most segments follow the law already (the short ones of a curve): find
   // the first that strays before copying anything.

@@ -855,6 +855,52 @@ TEST_F (GeometryOffsets, FollowTheTaperLaw)
     }
 }
 
+// Thin at both ends: the law runs from the middle (the start width) to both
+// ends (the end width), by the distance from the middle t = |2s - 1|. Widths
+// at s = 0, 0.25, 0.5, 0.75 and 1 of a stroke from 10 to 2; at s = 0.25 and
+// 0.75, t = 0.5 and the width is 10 - 8 x 0.5^exponent.
+TEST_F (GeometryOffsets, FollowTheLawFromTheMiddleToBothEnds)
+{
+  struct Case
+  {
+    double exponent;
+    double widths[5];   // at s = 0, 0.25, 0.5, 0.75, 1
+  };
+  const Case cases[] = {
+    { 4.0, { 2.0, 9.5, 10.0, 9.5, 2.0 } },
+    { 1.0, { 2.0, 6.0, 10.0, 6.0, 2.0 } },
+    { 0.5, { 2.0, 10.0 - 8.0 * std::sqrt (0.5), 10.0, 10.0 - 8.0 * std::sqrt (0.5), 2.0 } },
+    { 20.0, { 2.0, 10.0 - 8.0 * std::pow (0.5, 20.0), 10.0, 10.0 - 8.0 * std::pow (0.5, 20.0), 2.0 } },
+    { 0.0, { 2.0, 2.0, 2.0, 2.0, 2.0 } },   // pow (0, 0) is 1: the end width throughout
+  };
+  tvals.taper_shape = taper_both_ends;
+  for (const Case &c : cases)
+    for (int k = 0; k <= 4; k++)
+      {
+        tvals.exponent = c.exponent;
+        double off_x = nan_value, off_y = nan_value;
+        get_offsets (0.25 * k, 3, 4, &off_x, &off_y);
+        EXPECT_NEAR (off_x, -0.4 * c.widths[k], 1e-12) << "exponent " << c.exponent << " s " << 0.25 * k;
+        EXPECT_NEAR (off_y, 0.3 * c.widths[k], 1e-12) << "exponent " << c.exponent << " s " << 0.25 * k;
+      }
+
+  // 10 pixels from each end of a line 360 long, at exponent 4: about 3.6.
+  tvals.exponent = 4.0;
+  for (double s : { 10.0 / 360.0, 350.0 / 360.0 })
+    {
+      double off_x = nan_value, off_y = nan_value;
+      get_offsets (s, 1, 0, &off_x, &off_y);
+      EXPECT_NEAR (2.0 * off_y, 10.0 - 8.0 * std::pow (1.0 - 20.0 / 360.0, 4.0), 1e-12) << s;
+      EXPECT_NEAR (2.0 * off_y, 3.635, 1e-3) << s;
+    }
+
+  // Every shape other than both ends tapers toward the end.
+  tvals.taper_shape = 7;
+  double off_x = nan_value, off_y = nan_value;
+  get_offsets (0.0, 1, 0, &off_x, &off_y);
+  EXPECT_NEAR (off_y, 5.0, 1e-12);
+}
+
 // ---------------------------------------------------------------------------
 // Intersection and cross product
 

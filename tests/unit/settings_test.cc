@@ -63,6 +63,34 @@ TEST (Settings, StoredFormHasFixedOffsetsAndZeroPadding)
   EXPECT_EQ (back.antialiased, 2);
 }
 
+// The taper shape is not in the 64-byte block: the block of a stroke thin at
+// both ends is that of one tapering toward the end, and loads toward the
+// end. It has a block of its own, one integer.
+TEST (Settings, TaperShapeIsKeptApartFromTheStoredBlock)
+{
+  TaperValues toward = taper_defaults, both = taper_defaults;
+  both.taper_shape = taper_both_ends;
+  uint8_t block_toward[taper_values_stored_size], block_both[taper_values_stored_size];
+  taper_values_store (toward, block_toward);
+  taper_values_store (both, block_both);
+  EXPECT_EQ (std::memcmp (block_toward, block_both, taper_values_stored_size), 0);
+  EXPECT_EQ (taper_values_load (block_both).taper_shape, taper_toward_end);
+
+  for (int32_t shape : { taper_toward_end, taper_both_ends, 7, -1 })
+    {
+      uint8_t block[taper_shape_stored_size];
+      taper_shape_store (shape, block);
+      EXPECT_EQ (at<int32_t> (block, 0), shape);
+      EXPECT_EQ (taper_shape_load (block), shape);
+    }
+
+  // As shown: both shapes as they are, any other as the first.
+  EXPECT_EQ (taper_values_as_shown (both).taper_shape, taper_both_ends);
+  both.taper_shape = 7;
+  EXPECT_EQ (taper_values_as_shown (both).taper_shape, taper_toward_end);
+  EXPECT_EQ (taper_defaults.taper_shape, taper_toward_end);
+}
+
 struct ProblemCase
 {
   const char *name;

@@ -13,11 +13,13 @@
 
 namespace {
 
-// The law as the settings give it: the full width at fraction f.
+// The law as the settings give it: the full width at fraction f, thin at
+// both ends by the distance from the middle.
 double
 law_width (const TaperValues &v, double f)
 {
-  const double p = std::pow (f, v.exponent);
+  const double t = v.taper_shape == taper_both_ends ? std::fabs (2.0 * f - 1.0) : f;
+  const double p = std::pow (t, v.exponent);
   return (1.0 - p) * v.width_start + p * v.width_end;
 }
 
@@ -135,15 +137,16 @@ const GivenLine given_lines[] = {
   { "last_segment_follows", measured ({ { 0, 0 }, { 89.44, 0 }, { 100, 0 } }) },
 };
 
-using SplitParam = std::tuple<GivenLine, Widths, double /*exponent*/, double /*tolerance*/>;
-class SplitRule : public StrokerTestP<SplitParam> {};
-
-TEST_P (SplitRule, KeepsEveryPieceWithinHalfTheTolerance)
+// Splits `given` by the law of these settings in `shape` and checks the
+// pieces and their count.
+void
+expect_split_rule (const GivenLine &given, const Widths &w, double exponent, double tolerance,
+                   int32_t shape)
 {
-  const auto &[given, w, exponent, tolerance] = GetParam ();
   tvals = settings (w.start, w.end, 0, 0);
-  tvals.exponent  = exponent;
-  tvals.tolerance = tolerance;
+  tvals.exponent    = exponent;
+  tvals.tolerance   = tolerance;
+  tvals.taper_shape = shape;
   const double allowed = 0.5 * std::max (tolerance, 1e-4);
   // What rounding the half widths, as large as the widths, leaves.
   const double rounding = 1e-12 * std::max (std::fabs (w.start), std::fabs (w.end));
@@ -166,12 +169,15 @@ TEST_P (SplitRule, KeepsEveryPieceWithinHalfTheTolerance)
         << " over " << piece << " pixels";
     }
 
-  // A given segment that keeps to the law already is left whole.
+  // A given segment that keeps to the law already is left whole, but for
+  // the middle of a law thin at both ends, which always gets its vertex.
   for (std::size_t s = 1; s < at.size (); s++)
     {
-      const bool followed =
-        sampled_stray (tvals, given.line.arclen[s - 1], given.line.arclen[s]) < 0.9 * allowed;
-      EXPECT_TRUE (! followed || at[s] == at[s - 1] + 1) << "segment " << s << " followed the law";
+      const double a = given.line.arclen[s - 1], b = given.line.arclen[s];
+      const bool followed = sampled_stray (tvals, a, b) < 0.9 * allowed;
+      const std::size_t middle = shape == taper_both_ends && a < 0.5 && b > 0.5 ? 1 : 0;
+      EXPECT_TRUE (! followed || at[s] <= at[s - 1] + 1 + middle)
+        << "segment " << s << " followed the law";
     }
 
   // The law's fewest pieces bound the count: from each end the longest
@@ -195,23 +201,60 @@ TEST_P (SplitRule, KeepsEveryPieceWithinHalfTheTolerance)
   const std::size_t added = line.xs.size () - given.line.xs.size ();
   EXPECT_TRUE (fewest > most_counted || added <= 2 * fewest)
     << added << " added, the law's fewest pieces: " << fewest;
-  EXPECT_TRUE ((exponent != 1.0 && exponent != 0.0) || added == 0) << added;
+  if (shape != taper_both_ends)
+    EXPECT_TRUE ((exponent != 1.0 && exponent != 0.0) || added == 0) << added;
+  else
+    {
+      // The law's kink in the middle gets a vertex of its own, and the
+      // linear law no other.
+      const bool middle_vertex =
+        std::find (line.arclen.begin (), line.arclen.end (), 0.5) != line.arclen.end ();
+      EXPECT_EQ (middle_vertex, exponent != 0.0);
+      EXPECT_TRUE (exponent != 1.0 || added == 1) << added;
+      EXPECT_TRUE (exponent != 0.0 || added == 0) << added;
+    }
 }
+
+using SplitParam = std::tuple<GivenLine, Widths, double /*exponent*/, double /*tolerance*/>;
+class SplitRule : public StrokerTestP<SplitParam> {};
+
+TEST_P (SplitRule, KeepsEveryPieceWithinHalfTheTolerance)
+{
+  const auto &[given, w, exponent, tolerance] = GetParam ();
+  expect_split_rule (given, w, exponent, tolerance, taper_toward_end);
+}
+
+class SplitRuleBothEnds : public StrokerTestP<SplitParam> {};
+
+TEST_P (SplitRuleBothEnds, KeepsEveryPieceWithinHalfTheTolerance)
+{
+  const auto &[given, w, exponent, tolerance] = GetParam ();
+  expect_split_rule (given, w, exponent, tolerance, taper_both_ends);
+}
+
+const auto split_name = [] (const auto &info) {
+  const SplitParam &p = info.param;
+  std::string name = std::string (std::get<0> (p).name) + "_" + std::get<1> (p).name
+                     + "_exponent_" + std::to_string (std::get<2> (p))
+                     + "_tolerance_" + std::to_string (std::get<3> (p));
+  std::replace (name.begin (), name.end (), '.', '_');
+  std::replace (name.begin (), name.end (), '-', '_');
+  return name;
+};
+
+INSTANTIATE_TEST_SUITE_P (
+  WidthsExponentsTolerances, SplitRuleBothEnds,
+  testing::Combine (testing::ValuesIn (given_lines), testing::ValuesIn (widths),
+                    testing::Values (0.0, 0.1, 1.0, 4.0, 20.0),
+                    testing::Values (0.5, 0.05)),
+  split_name);
 
 INSTANTIATE_TEST_SUITE_P (
   WidthsExponentsTolerances, SplitRule,
   testing::Combine (testing::ValuesIn (given_lines), testing::ValuesIn (widths),
                     testing::Values (0.0, 0.1, 1.0, 4.0, 20.0),
                     testing::Values (0.5, 0.05, 1e-300)),
-  [] (const auto &info) {
-    const SplitParam &p = info.param;
-    std::string name = std::string (std::get<0> (p).name) + "_" + std::get<1> (p).name
-                       + "_exponent_" + std::to_string (std::get<2> (p))
-                       + "_tolerance_" + std::to_string (std::get<3> (p));
-    std::replace (name.begin (), name.end (), '.', '_');
-    std::replace (name.begin (), name.end (), '-', '_');
-    return name;
-  });
+  split_name);
 
 using TaperLaw = StrokerTest;
 
@@ -315,21 +358,23 @@ const Path paths[] = {
   { "polyline", { { 20, 40 }, { 380, 40 }, { 380, 240 }, { 60, 330 } } },
 };
 
-using OutlineParam = std::tuple<Path, double /*exponent*/, int32_t /*cap*/, int32_t /*join*/>;
-class LawOutline : public StrokerTestP<OutlineParam> {};
-
-TEST_P (LawOutline, HasTheLawsHalfWidthBetweenVertices)
+// The outline of `path` stroked from 30 to 2 in `shape`: across each segment
+// it has the law's half width within the allowance, and progress climbs.
+void
+expect_law_outline (const Path &path, double exponent, int32_t cap, int32_t join,
+                    int32_t shape)
 {
-  const auto &[path, exponent, cap, join] = GetParam ();
   tvals = settings (30, 2, cap, join);
   tvals.exponent = exponent;
+  tvals.taper_shape = shape;
   std::vector<double> points;
   for (Point p : path.anchors)
     points.insert (points.end (), { p.x, p.y, p.x, p.y, p.x, p.y });
   const RecordingSink sink = stroke_alone (points);
 
   // The stroke's length, square caps' extensions included.
-  const double ext_start = cap == 2 ? 0.5 * tvals.width_start : 0.0;
+  const double start_width = shape == taper_both_ends ? tvals.width_end : tvals.width_start;
+  const double ext_start = cap == 2 ? 0.5 * start_width : 0.0;
   const double ext_end   = cap == 2 ? 0.5 * tvals.width_end : 0.0;
   double length = ext_start + ext_end;
   for (std::size_t k = 1; k < path.anchors.size (); k++)
@@ -377,16 +422,43 @@ TEST_P (LawOutline, HasTheLawsHalfWidthBetweenVertices)
   EXPECT_TRUE (n < 3 || sink.progress_values.back () == 1.0);
 }
 
+using OutlineParam = std::tuple<Path, double /*exponent*/, int32_t /*cap*/, int32_t /*join*/>;
+class LawOutline : public StrokerTestP<OutlineParam> {};
+
+TEST_P (LawOutline, HasTheLawsHalfWidthBetweenVertices)
+{
+  const auto &[path, exponent, cap, join] = GetParam ();
+  expect_law_outline (path, exponent, cap, join, taper_toward_end);
+}
+
+const auto outline_name = [] (const auto &info) {
+  const OutlineParam &p = info.param;
+  return std::string (std::get<0> (p).name) + "_exponent_"
+         + std::to_string ((int) (std::get<1> (p) * 10))
+         + "_cap" + std::to_string (std::get<2> (p)) + "_join" + std::to_string (std::get<3> (p));
+};
+
+// Thin at both ends, each half follows the law, the linear one included,
+// and the middle has its full width however the vertices fall.
+class LawOutlineBothEnds : public StrokerTestP<OutlineParam> {};
+
+TEST_P (LawOutlineBothEnds, HasTheLawsHalfWidthBetweenVertices)
+{
+  const auto &[path, exponent, cap, join] = GetParam ();
+  expect_law_outline (path, exponent, cap, join, taper_both_ends);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+  CapsAndJoins, LawOutlineBothEnds,
+  testing::Combine (testing::ValuesIn (paths), testing::Values (0.5, 1.0, 4.0, 20.0),
+                    testing::Values (0, 1, 2), testing::Values (0, 1)),
+  outline_name);
+
 INSTANTIATE_TEST_SUITE_P (
   CapsAndJoins, LawOutline,
   testing::Combine (testing::ValuesIn (paths), testing::Values (0.5, 4.0, 20.0),
                     testing::Values (0, 1, 2), testing::Values (0, 1, 2)),
-  [] (const auto &info) {
-    const OutlineParam &p = info.param;
-    return std::string (std::get<0> (p).name) + "_exponent_"
-           + std::to_string ((int) (std::get<1> (p) * 10))
-           + "_cap" + std::to_string (std::get<2> (p)) + "_join" + std::to_string (std::get<3> (p));
-  });
+  outline_name);
 
 // Anchors on the line change nothing: the simplification takes them out
 // before the law puts its own vertices in.
@@ -400,6 +472,48 @@ TEST_F (TaperLaw, CollinearAnchorsDrawTheStraightLine)
   ASSERT_EQ (four.polygons.size (), two.polygons.size ());
   for (std::size_t k = 0; k < two.polygons.size (); k++)
     EXPECT_EQ (four.polygons[k].coords, two.polygons[k].coords) << k;
+}
+
+// A closed circle thin at both ends: the law runs around it from the
+// closing point, thin on both sides of it, to the full width opposite, so
+// the outline is symmetric about the line through the two and has no step
+// where the stroke closes. Toward the end the closure steps from 2 to 30.
+TEST_F (TaperLaw, ClosedCurveThinAtBothEndsHasNoStepAtItsClosure)
+{
+  const double r = 100.0, cx = 200.0, cy = 200.0, kappa = 0.5522847498 * r;
+  std::vector<double> points;
+  for (int k = 0; k < 4; k++)
+    {
+      const double a = 0.5 * 3.14159265358979323846 * k;
+      const double x = cx + r * std::cos (a), y = cy + r * std::sin (a);
+      const double tx = -std::sin (a), ty = std::cos (a);
+      points.insert (points.end (), { x - kappa * tx, y - kappa * ty, x, y,
+                                      x + kappa * tx, y + kappa * ty });
+    }
+  for (double exponent : { 1.0, 4.0 })
+    {
+      tvals = settings (30, 2, 0, 0);
+      tvals.exponent    = exponent;
+      tvals.taper_shape = taper_both_ends;
+      const RecordingSink sink = stroke_alone (points, true);
+
+      // The law's allowance, the flattening's and the cubic circle's error.
+      const double allowed = tvals.tolerance + 0.05;
+      for (int step = 0; step < 720; step++)
+        {
+          const double s = step / 720.0;
+          const double a = 2.0 * 3.14159265358979323846 * s;
+          const double h = 0.5 * law_width (tvals, s);
+          for (double side : { 1.0, -1.0 })
+            {
+              const double in = r + side * (h - allowed), out = r + side * (h + allowed);
+              EXPECT_TRUE (covered_at (sink, cx + in * std::cos (a), cy + in * std::sin (a)))
+                << "notch, exponent " << exponent << " at " << s;
+              EXPECT_FALSE (covered_at (sink, cx + out * std::cos (a), cy + out * std::sin (a)))
+                << "spike, exponent " << exponent << " at " << s;
+            }
+        }
+    }
 }
 
 } // namespace
