@@ -75,7 +75,8 @@ same_outline (const TaperValues &a, const TaperValues &b)
 {
   return a.width_start == b.width_start && a.width_end == b.width_end
          && a.exponent == b.exponent && a.tolerance == b.tolerance
-         && a.cap == b.cap && a.join == b.join && a.miter_limit == b.miter_limit;
+         && a.cap == b.cap && a.join == b.join && a.miter_limit == b.miter_limit
+         && a.taper_shape == b.taper_shape;
 }
 
 gint64
