@@ -6,7 +6,9 @@
 
 #include <libgimp/gimp.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -18,6 +20,12 @@
 #include "taper_values.h"
 
 #define PLUG_IN_PROC "plug-in-wedgeline"
+// The same with a thirteenth parameter, the taper shape. The first keeps its
+// twelve parameters and its stored block as they are.
+#define SHAPED_PROC  "plug-in-wedgeline-shaped"
+// Where either procedure keeps the taper shape of its last confirmed
+// interactive run: a block of its own beside the 64-byte one.
+#define SHAPE_DATA   "plug-in-wedgeline-taper-shape"
 
 static void query ();
 static void run   (const gchar      *name,
@@ -69,6 +77,11 @@ query ()
     { GIMP_PDB_FLOAT,    (gchar *) "miter_limit", (gchar *) N_("Miter limit") },
     { GIMP_PDB_INT32,    (gchar *) "antialiased", (gchar *) N_("Antialiased") },
   };
+  GimpParamDef shaped_args[G_N_ELEMENTS (args) + 1];
+  std::copy (std::begin (args), std::end (args), shaped_args);
+  shaped_args[G_N_ELEMENTS (args)] =
+    { GIMP_PDB_INT32, (gchar *) "taper-shape",
+      (gchar *) N_("Taper shape: 0 toward the end, 1 both ends (thin at both, the start width in the middle)") };
 
   // GIMP shows the blurb, the help and the menu label in the user's
   // language, looked up in the domain registered here (the catalogs' folder
@@ -88,6 +101,19 @@ query ()
                           args, nullptr);
 
   gimp_plugin_menu_register (PLUG_IN_PROC, "<Image>/Edit");
+
+  // No menu entry: the menu's procedure shows the same dialog.
+  gimp_install_procedure (SHAPED_PROC,
+                          N_("Wedgeline with a taper shape"),
+                          N_("Stroke a path with a taper, toward the end or at both ends"),
+                          "The Wedgeline developers",
+                          "The Wedgeline developers",
+                          "2027",
+                          nullptr,
+                          "*",
+                          GIMP_PLUGIN,
+                          G_N_ELEMENTS (shaped_args), 0,
+                          shaped_args, nullptr);
 }
 
 namespace {
@@ -149,12 +175,29 @@ load_stored_settings ()
     tvals = taper_values_load (block);
 }
 
+// The shape's block, likewise: before any is stored the shape stays toward
+// the end.
+void
+load_stored_shape ()
+{
+  if (gimp_procedural_db_get_data_size (SHAPE_DATA) != taper_shape_stored_size)
+    return;
+
+  uint8_t block[taper_shape_stored_size];
+  if (gimp_procedural_db_get_data (SHAPE_DATA, block))
+    tvals.taper_shape = taper_shape_load (block);
+}
+
 void
 store_settings ()
 {
   uint8_t block[taper_values_stored_size];
   taper_values_store (tvals, block);
   gimp_procedural_db_set_data (PLUG_IN_PROC, block, taper_values_stored_size);
+
+  uint8_t shape[taper_shape_stored_size];
+  taper_shape_store (tvals.taper_shape, shape);
+  gimp_procedural_db_set_data (SHAPE_DATA, shape, taper_shape_stored_size);
 }
 
 // Parameters 3 to 11 of a non-interactive call, copied as they stand.
@@ -172,10 +215,25 @@ copy_parameters (const GimpParam *param)
   tvals.antialiased = param[11].data.d_int32;
 }
 
+// What tells the two procedures apart: the first's non-interactive calls
+// always taper toward the end.
+struct Procedure
+{
+  bool shaped;
+  gint parameters;   // of a non-interactive call
+};
+
+Procedure
+procedure_of (const gchar *name)
+{
+  const bool shaped = name != nullptr && std::string (name) == SHAPED_PROC;
+  return { shaped, shaped ? 13 : 12 };
+}
+
 } // namespace
 
 static void
-run (const gchar      *,
+run (const gchar      *name,
      gint              nparams,
      const GimpParam  *param,
      gint             *nreturn_vals,
@@ -188,10 +246,13 @@ run (const gchar      *,
   values[0].type          = GIMP_PDB_STATUS;
   values[0].data.d_status = GIMP_PDB_SUCCESS;
 
+  const Procedure procedure = procedure_of (name);
   if (nparams < 3)
     {
       refuse (nreturn_vals, GIMP_PDB_CALLING_ERROR,
-              _("plug-in-wedgeline needs at least the run mode, the image and the drawable."));
+              procedure.shaped
+              ? _("plug-in-wedgeline-shaped needs at least the run mode, the image and the drawable.")
+              : _("plug-in-wedgeline needs at least the run mode, the image and the drawable."));
       return;
     }
 
@@ -199,10 +260,12 @@ run (const gchar      *,
   const gint32 image    = param[1].data.d_image;
   const gint32 drawable = param[2].data.d_drawable;
 
-  if (run_mode == GIMP_RUN_NONINTERACTIVE && nparams != 12)
+  if (run_mode == GIMP_RUN_NONINTERACTIVE && nparams != procedure.parameters)
     {
       refuse (nreturn_vals, GIMP_PDB_CALLING_ERROR,
-              _("plug-in-wedgeline takes exactly 12 parameters when run non-interactively."));
+              procedure.shaped
+              ? _("plug-in-wedgeline-shaped takes exactly 13 parameters when run non-interactively.")
+              : _("plug-in-wedgeline takes exactly 12 parameters when run non-interactively."));
       return;
     }
 
@@ -225,16 +288,19 @@ run (const gchar      *,
     {
     case GIMP_RUN_INTERACTIVE:
       load_stored_settings ();
+      load_stored_shape ();
       if (! taper_dialog (image, drawable, vectors))
         return;
       break;
 
     case GIMP_RUN_NONINTERACTIVE:
       copy_parameters (param);
+      tvals.taper_shape = procedure.shaped ? param[12].data.d_int32 : taper_toward_end;
       break;
 
     case GIMP_RUN_WITH_LAST_VALS:
       load_stored_settings ();
+      load_stored_shape ();
       break;
 
     default:

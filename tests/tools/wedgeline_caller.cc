@@ -4,6 +4,10 @@
 //   (plug-in-wedgeline-test-call RUN-NONINTERACTIVE image drawable
 //                                COUNT RUN-MODE N #(nine settings ...))
 //   => (STATUS MESSAGE)
+//
+// plug-in-wedgeline-shaped-test-call does the same with
+// plug-in-wedgeline-shaped; parameters past the nine settings (the taper
+// shape first) are integers taken from the settings too.
 
 #include <libgimp/gimp.h>
 
@@ -40,12 +44,20 @@ query ()
                           nullptr, nullptr, GIMP_PLUGIN,
                           G_N_ELEMENTS (args), G_N_ELEMENTS (results),
                           args, results);
+  gimp_install_procedure ("plug-in-wedgeline-shaped-test-call", "Test caller",
+                          "Calls plug-in-wedgeline-shaped with any parameter count",
+                          "Wedgeline tests", "Wedgeline tests", "2027",
+                          nullptr, nullptr, GIMP_PLUGIN,
+                          G_N_ELEMENTS (args), G_N_ELEMENTS (results),
+                          args, results);
 }
 
 static void
-run (const gchar *, gint, const GimpParam *param, gint *nreturn_vals,
+run (const gchar *name, gint, const GimpParam *param, gint *nreturn_vals,
      GimpParam **return_vals)
 {
+  const gchar *called = g_strcmp0 (name, "plug-in-wedgeline-shaped-test-call") == 0
+                        ? "plug-in-wedgeline-shaped" : "plug-in-wedgeline";
   static const GimpPDBArgType types[12] =
   {
     GIMP_PDB_INT32, GIMP_PDB_IMAGE, GIMP_PDB_DRAWABLE,
@@ -78,7 +90,7 @@ run (const gchar *, gint, const GimpParam *param, gint *nreturn_vals,
     }
 
   gint nreturned = 0;
-  GimpParam *returned = gimp_run_procedure2 ("plug-in-wedgeline", &nreturned,
+  GimpParam *returned = gimp_run_procedure2 (called, &nreturned,
                                              count, call.data ());
   g_free (message);
   message = g_strdup (nreturned > 1 && returned[1].type == GIMP_PDB_STRING
