@@ -14,7 +14,9 @@
     (gimp-drawable-fill l FILL-BACKGROUND)
     l))
 
-(define (measure c)
+; The measures of case C, Wedgeline's stroke made by STROKE (img layer
+; width cap join aa).
+(define (measure-with stroke c)
   (let* ((shape (car c)) (width (cadr c)) (cap (caddr c)) (join (cadddr c)) (aa (list-ref c 4))
          (size (own-size c))
          (img (car (gimp-image-new (car size) (cadr size) RGB)))
@@ -27,13 +29,34 @@
                                          (if (cadr shape) TRUE FALSE))
     (gimp-image-set-active-vectors img path)
     (gimp-context-set-foreground '(0 0 0))
-    (plug-in-wedgeline RUN-NONINTERACTIVE img ours width width 1 own-tolerance 0 cap join
-                       own-miter-limit aa)
+    (stroke img ours width cap join aa)
     (own-gimp-stroke c theirs path)
     (own-measures img ours theirs)))
 
+(define (measure c)
+  (measure-with (lambda (img ours width cap join aa)
+                  (plug-in-wedgeline RUN-NONINTERACTIVE img ours width width 1 own-tolerance 0
+                                     cap join own-miter-limit aa))
+                c))
+
 (wl-test "equal widths paint what GIMP's own stroke paints"
   (lambda () (own-run-all measure "own-stroke.txt")))
+
+; At equal widths the taper shape cannot matter: thin at both ends the
+; stroke too is what GIMP's own stroke paints, on a curve, a closed curve
+; and sharp turns.
+(wl-test "equal widths thin at both ends paint what GIMP's own stroke paints"
+  (lambda ()
+    (for-each
+      (lambda (c)
+        (own-check c (measure-with
+                       (lambda (img ours width cap join aa)
+                         (plug-in-wedgeline-shaped RUN-NONINTERACTIVE img ours width width 1
+                                                   own-tolerance 0 cap join own-miter-limit aa 1))
+                       c)))
+      (list (list (list-ref own-shapes 3) 8 1 1 1)
+            (list (list-ref own-shapes 5) 8 0 0 1)
+            (list (list-ref own-shapes 1) 3 2 0 0)))))
 
 (wl-test "paths that turn back, hook or reach far off paint what GIMP's own stroke paints"
   (lambda () (own-run-all measure "turns.txt" own-turn-cases)))

@@ -4,8 +4,6 @@
 ;
 ; GIMP keeps the stored blocks for the whole GIMP run: the tests that plant
 ; them come last.
-(load (string-append wl-data-dir "/../tests/e2e/own-stroke/cases.scm"))
-
 (define red '(200 0 0))
 
 (define (shaped img drawable ws we ex tol fill cap join miter aa shape)
@@ -180,38 +178,6 @@
                       (check-width (string-append name ", " what) got (both-ends-width 10 2 ex s) 0.3))
                     (cdr (ring-widths layer)) '(0.25 0.5 0.75) '("bottom" "left" "top"))))
       '(4 1 0.5))))
-
-; At equal widths the shape cannot matter: thin at both ends the stroke is
-; what GIMP's own stroke paints, within the tolerances of own_stroke.scm.
-(wl-test "equal widths at both ends paint what GIMP's own stroke paints"
-  (lambda ()
-    (for-each
-      (lambda (c)
-        (let* ((shape (car c)) (width (cadr c))
-               (img (car (gimp-image-new 240 240 RGB)))
-               (linear (gimp-image-convert-precision img PRECISION-U8-LINEAR))
-               (theirs (white-layer img "GIMP's stroke")) (ours (white-layer img "Wedgeline"))
-               (path (car (gimp-vectors-new img "shape")))
-               (coords (apply append (cddr shape))))
-          (gimp-image-insert-vectors img path 0 0)
-          (gimp-vectors-stroke-new-from-points path 0 (length coords) (list->vector coords)
-                                               (if (cadr shape) TRUE FALSE))
-          (gimp-image-set-active-vectors img path)
-          (gimp-context-set-foreground '(0 0 0))
-          (shaped img ours width width 1 own-tolerance 0 (caddr c) (cadddr c) own-miter-limit
-                  (list-ref c 4) 1)
-          (own-gimp-stroke c theirs path)
-          (own-check c (own-measures img ours theirs))))
-      (list (list (list-ref own-shapes 3) 8 1 1 1)
-            (list (list-ref own-shapes 5) 8 0 0 1)
-            (list (list-ref own-shapes 1) 3 2 0 0)))))
-
-(define (white-layer img name)
-  (let ((l (car (gimp-layer-new img 240 240 RGB-IMAGE name 100 LAYER-MODE-NORMAL))))
-    (gimp-image-insert-layer img l 0 -1)
-    (gimp-context-set-background '(255 255 255))
-    (gimp-drawable-fill l FILL-BACKGROUND)
-    l))
 
 ; The shape's block under its own key, as a list of bytes, or #f.
 (define (stored-shape)
