@@ -2,10 +2,12 @@
 // its centre line, simplified, extended for square caps when it is open,
 // measured and split where the taper law needs it.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
 #include "geometry.h"
+#include "polygon_clip.h"
 #include "sample_order.h"
 #include "stroke_core.h"
 #include "taper_values.h"
@@ -55,24 +57,132 @@ private:
   SimplifySleeve sleeve_;
 };
 
-// Feeds the segment's flattened samples to the centre line: its start
-// point, an anchor and so a corner, and its interior samples, never its end
-// point, which the next segment (or the final vertex) supplies. False,
-// feeding nothing, for a segment that cannot be followed within the
+// Feeds the piece's flattened samples to the centre line: its start point
+// (a corner when it is an anchor) and its interior samples, never its end
+// point, which the next piece (or the final vertex) supplies. False,
+// feeding nothing, for a piece that cannot be followed within the
 // tolerance.
 bool
-append_segment (const BezierSegment         &segment,
-                std::vector<CurveSample>    &samples,
-                SimplifiedLine              &line)
+append_piece (const BezierSegment         &piece,
+              bool                         starts_at_anchor,
+              std::vector<CurveSample>    &samples,
+              SimplifiedLine              &line)
 {
   samples.clear ();
-  if (! flatten_curve_within_tolerance (segment, samples))
+  if (! flatten_curve_within_tolerance (piece, samples))
     return false;
   sort_in_t_order (samples);
 
   for (std::size_t k = 0; k < samples.size (); k++)
-    line.feed (samples[k].x, samples[k].y, k == 0);
+    line.feed (samples[k].x, samples[k].y, k == 0 && starts_at_anchor);
   return true;
+}
+
+// Where the centre line can still paint on the image: the image grown by
+// as far as the outline reaches from its centre line (the widest half width
+// times the miter limit, a round or square cap's half width) and a margin.
+struct NearRegion
+{
+  Box  box;
+  bool any = false;   // false: no region, every piece is near
+};
+
+NearRegion
+near_region (const Box *image)
+{
+  NearRegion near;
+  if (image == nullptr)
+    return near;
+  const double half  = 0.5 * std::max (std::fabs (tvals.width_start), std::fabs (tvals.width_end));
+  const double reach = half * std::max (1.0, tvals.miter_limit) + 2.0
+                       + 4.0 * flattening_tolerance (tvals.tolerance);
+  if (! (std::isfinite (reach) && reach < host_coordinate_limit))
+    return near;
+  near.box = { image->x0 - reach, image->y0 - reach, image->x1 + reach, image->y1 + reach };
+  near.any = true;
+  return near;
+}
+
+// How far the control points' box of the piece lies from the region, the
+// larger of the gaps across and along: 0 when they overlap. The curve lies
+// within that box, so at least this far off.
+double
+gap_to (const BezierSegment &p, const Box &box, double &extent)
+{
+  const double x0 = std::min ({ p.x0, p.x1, p.x2, p.x3 });
+  const double x1 = std::max ({ p.x0, p.x1, p.x2, p.x3 });
+  const double y0 = std::min ({ p.y0, p.y1, p.y2, p.y3 });
+  const double y1 = std::max ({ p.y0, p.y1, p.y2, p.y3 });
+  extent = std::max (x1 - x0, y1 - y0);
+  const double gx = std::max ({ box.x0 - x1, x0 - box.x1, 0.0 });
+  const double gy = std::max ({ box.y0 - y1, y0 - box.y1, 0.0 });
+  return std::max (gx, gy);
+}
+
+// The tolerance of tvals for the time of one flattening.
+class ToleranceFor
+{
+public:
+  explicit ToleranceFor (double tolerance) : saved_ (tvals.tolerance)
+  {
+    tvals.tolerance = tolerance;
+  }
+  ~ToleranceFor () { tvals.tolerance = saved_; }
+  ToleranceFor (const ToleranceFor &) = delete;
+  ToleranceFor &operator= (const ToleranceFor &) = delete;
+
+private:
+  double saved_;
+};
+
+// Pieces up to this size are flattened as they are: control points within
+// 1e6 at the finest tolerance never come near the depth limit.
+constexpr double near_piece_extent = 1048576.0;   // 2^20
+constexpr int    max_cut_depth     = 96;
+
+// Feeds a segment, cut to the region first: a piece whose control points
+// lie off the region is followed only as closely as it lies far from it
+// (half that distance), which keeps it off the region and its length all
+// but exact, and costs a few vertices however far out it reaches; a large
+// piece across the region is halved until its pieces are near or off. So a
+// line from the image to an anchor 1e12 pixels away paints what lies on
+// the image, where flattening it whole at the tolerance would need far
+// more halvings than the depth limit allows.
+bool
+append_cut (const BezierSegment &piece, bool starts_at_anchor, const NearRegion &near,
+            int depth, std::vector<CurveSample> &samples, SimplifiedLine &line)
+{
+  if (! near.any)
+    return append_piece (piece, starts_at_anchor, samples, line);
+
+  double extent = 0.0;
+  const double gap = gap_to (piece, near.box, extent);
+  if (gap > 0.0)
+    {
+      const double coarse = std::max (flattening_tolerance (tvals.tolerance), 0.5 * gap);
+      bool followed;
+      {
+        const ToleranceFor off (coarse);
+        samples.clear ();
+        followed = flatten_curve_within_tolerance (piece, samples);
+      }
+      if (followed)
+        {
+          sort_in_t_order (samples);
+          for (std::size_t k = 0; k < samples.size (); k++)
+            line.feed (samples[k].x, samples[k].y, k == 0 && starts_at_anchor);
+          return true;
+        }
+    }
+  else if (extent <= near_piece_extent || depth >= max_cut_depth)
+    return append_piece (piece, starts_at_anchor, samples, line);
+
+  if (depth >= max_cut_depth)
+    return false;
+  BezierSegment first, second;
+  subdivide_curve (piece, first, second);
+  return append_cut (first, starts_at_anchor, near, depth + 1, samples, line)
+         && append_cut (second, false, near, depth + 1, samples, line);
 }
 
 // Anchor k of the control points sits at 6k + 2; only the whole anchors of
@@ -83,11 +193,13 @@ bool
 flatten_centre_line (const double *points,
                      int           num_points,
                      bool          closed,
+                     const Box    *image,
                      CentreLine   &line)
 {
   // One segment's samples at a time, in room kept from stroke to stroke.
   thread_local std::vector<CurveSample> samples;
   SimplifiedLine simplified (line);
+  const NearRegion near = near_region (image);
 
   for (int i = 2; i < num_points - 3; i += doubles_per_anchor)
     {
@@ -97,19 +209,15 @@ flatten_centre_line (const double *points,
           // Anchor, its outgoing handle, the next anchor's incoming handle,
           // the next anchor.
           const double *p = points + i;
-          followed = append_segment ({ p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7],
-                                       0.0, 1.0 },
-                                     samples, simplified);
+          followed = append_cut ({ p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], 0.0, 1.0 },
+                                 true, near, 0, samples, simplified);
         }
       else if (closed)
         {
           // The closing segment, from the last anchor back to the first.
-          followed = append_segment ({ points[i], points[i + 1],
-                                       points[i + 2], points[i + 3],
-                                       points[0], points[1],
-                                       points[2], points[3],
-                                       0.0, 1.0 },
-                                     samples, simplified);
+          followed = append_cut ({ points[i], points[i + 1], points[i + 2], points[i + 3],
+                                   points[0], points[1], points[2], points[3], 0.0, 1.0 },
+                                 true, near, 0, samples, simplified);
         }
       // The final vertex is still to come.
       if (! followed || simplified.size () >= max_centre_line_vertices)
@@ -226,7 +334,8 @@ bool
 build_centre_line (const double *points,
                    int           num_points,
                    bool          closed,
-                   CentreLine   &line)
+                   CentreLine   &line,
+                   const Box    *image)
 {
   line.xs.clear ();
   line.ys.clear ();
@@ -249,7 +358,7 @@ build_centre_line (const double *points,
       || ! std::isfinite (tvals.tolerance) || ! (tvals.tolerance > 0.0))
     return false;
 
-  if (! flatten_centre_line (points, whole, closed, line))
+  if (! flatten_centre_line (points, whole, closed, image, line))
     return false;
   drop_repeated_vertices (line);
   // All vertices on one spot: a length of 0, nothing to draw.

@@ -123,7 +123,8 @@ drive_path (DriverHost &host, int32_t drawable, int32_t image, int32_t path)
 
   // Nothing outside the image can be painted; a margin of a pixel keeps the
   // antialiased edge pixels along the image's border as they would be.
-  PolygonUnion unite ({ -1.0, -1.0, width + 1.0, height + 1.0 },
+  const Box image_box { -1.0, -1.0, width + 1.0, height + 1.0 };
+  PolygonUnion unite (image_box,
                       [&] (double fraction)
                       { host.progress_update (stroke_progress_share * fraction); });
   START       = 1;
@@ -136,7 +137,7 @@ drive_path (DriverHost &host, int32_t drawable, int32_t image, int32_t path)
                  [&] { return host.stroke_points (path, strokes[i], points, closed); }))
         return run.result ();
       stroke_core (points.data (), static_cast<int> (points.size ()), closed,
-                   i, num_strokes, unite);
+                   i, num_strokes, unite, &image_box);
     }
 
   const std::vector<Contour> contours = unite.contours ();

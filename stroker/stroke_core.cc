@@ -571,12 +571,13 @@ stroke_core (const double *points,
              bool          closed,
              int           stroke_index,
              int           stroke_count,
-             StrokeSink   &sink)
+             StrokeSink   &sink,
+             const Box    *image)
 {
   // The centre line's arrays keep their room from one stroke to the next:
   // a run of long strokes allocates them about once rather than per stroke.
   thread_local CentreLine line;
-  if (build_centre_line (points, num_points, closed, line))
+  if (build_centre_line (points, num_points, closed, line, image))
     stroke_centre_line (line, stroke_index, stroke_count, sink);
 }
 

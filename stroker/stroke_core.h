@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "polygon_clip.h"   // Box
 #include "taper_values.h"   // WEDGELINE_CONSTINIT
 
 // Shared by the driver and the stroke routine. START is set by the driver
@@ -38,12 +39,16 @@ bool take_start ();
 
 // Builds every polygon of one stroke from its control points (six doubles an
 // anchor: incoming handle, anchor, outgoing handle) and the settings in tvals.
+// With `image`, the box whose pixels are painted, the centre line is cut to
+// a region around it before it is flattened (build_centre_line): what lies
+// farther off is followed only coarsely, and may be left out.
 void stroke_core (const double *points,
                   int           num_points,
                   bool          closed,
                   int           stroke_index,
                   int           stroke_count,
-                  StrokeSink   &sink);
+                  StrokeSink   &sink,
+                  const Box    *image = nullptr);
 
 // The centre line of one stroke as the polygon stages receive it: vertex k
 // is (xs[k], ys[k]); arclen[k] is the share of the stroke's length before
@@ -107,10 +112,17 @@ constexpr std::size_t max_extra_arc_samples = std::size_t (1) << 20;
 // vertex that is not a finite number, a tolerance that is not a finite
 // number above 0, or a length of 0.
 // Otherwise `line` has at least two vertices and no segment of length 0.
+//
+// With `image`, a piece of the path whose control points lie farther from
+// the image than the outline can reach is flattened to half that distance
+// rather than to the tolerance: it stays that far off, its length (which
+// the taper law measures) all but exact, and a far anchor costs a few
+// vertices instead of more halvings than the depth limit allows.
 bool build_centre_line (const double *points,
                         int           num_points,
                         bool          closed,
-                        CentreLine   &line);
+                        CentreLine   &line,
+                        const Box    *image = nullptr);
 
 // Splits every segment along which the half width, interpolated straight
 // between its ends, would stray from the taper law by more than half the

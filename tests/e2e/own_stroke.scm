@@ -14,6 +14,15 @@
     (gimp-drawable-fill l FILL-BACKGROUND)
     l))
 
+; A path of SHAPE in IMG.
+(define (shape-path img shape)
+  (let ((path (car (gimp-vectors-new img (car shape))))
+        (coords (apply append (cddr shape))))
+    (gimp-image-insert-vectors img path 0 0)
+    (gimp-vectors-stroke-new-from-points path 0 (length coords) (list->vector coords)
+                                         (if (cadr shape) TRUE FALSE))
+    path))
+
 ; The measures of case C, Wedgeline's stroke made by STROKE (img layer
 ; width cap join aa).
 (define (measure-with stroke c)
@@ -22,15 +31,12 @@
          (img (car (gimp-image-new (car size) (cadr size) RGB)))
          (linear (gimp-image-convert-precision img PRECISION-U8-LINEAR))
          (theirs (white-layer img "GIMP's stroke" size)) (ours (white-layer img "Wedgeline" size))
-         (path (car (gimp-vectors-new img "shape")))
-         (coords (apply append (cddr shape))))
-    (gimp-image-insert-vectors img path 0 0)
-    (gimp-vectors-stroke-new-from-points path 0 (length coords) (list->vector coords)
-                                         (if (cadr shape) TRUE FALSE))
+         (reference (shape-path img (own-reference shape)))
+         (path (shape-path img shape)))
     (gimp-image-set-active-vectors img path)
     (gimp-context-set-foreground '(0 0 0))
     (stroke img ours width cap join aa)
-    (own-gimp-stroke c theirs path)
+    (own-gimp-stroke c theirs reference)
     (own-measures img ours theirs)))
 
 (define (measure c)

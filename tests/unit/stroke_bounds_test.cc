@@ -288,3 +288,62 @@ TEST_F (StrokeBounds, PolygonsAreCutToTheHostsRange)
 }
 
 } // namespace
+
+namespace {
+
+using FarAnchors = StrokerTest;
+
+// Paths with one anchor 1e12 pixels off a 200 x 100 image, cut to a region
+// around the image before they are flattened, cover on the image what the
+// same paths ended 1000 pixels off cover, for every cap and join; flattened
+// whole they could not be followed within the tolerance and drew nothing.
+TEST_F (FarAnchors, StrokeWhatLiesOnTheImage)
+{
+  struct Case
+  {
+    const char        *name;
+    std::vector<Point> far;
+    std::vector<Point> near;
+  };
+  const Case cases[] = {
+    { "line", { { 100, 50 }, { 1e12, 50 } }, { { 100, 50 }, { 1000, 50 } } },
+    { "l", { { 20, 20 }, { 150, 80 }, { 1e12, 80 } }, { { 20, 20 }, { 150, 80 }, { 1000, 80 } } },
+    { "far_start", { { -1e12, 30 }, { 120, 30 }, { 120, 90 } },
+      { { -1000, 30 }, { 120, 30 }, { 120, 90 } } },
+  };
+  const Box image { -1.0, -1.0, 201.0, 101.0 };
+  for (int32_t cap : { 0, 1, 2 })
+    for (int32_t join : { 0, 1, 2 })
+      for (const Case &c : cases)
+        {
+          tvals = settings (8, 8, cap, join);
+          const std::vector<double> far = [&] {
+            std::vector<double> p;
+            for (Point a : c.far)
+              p.insert (p.end (), { a.x, a.y, a.x, a.y, a.x, a.y });
+            return p;
+          } ();
+          CentreLine line;
+          EXPECT_FALSE (build_centre_line (far.data (), (int) far.size (), false, line))
+            << c.name << ": whole, it cannot be followed";
+          ASSERT_TRUE (build_centre_line (far.data (), (int) far.size (), false, line, &image))
+            << c.name;
+          EXPECT_LT (line.xs.size (), 40u) << c.name;
+
+          RecordingSink cut;
+          START = 1;
+          stroke_core (far.data (), (int) far.size (), false, 0, 1, cut, &image);
+          std::vector<double> near;
+          for (Point a : c.near)
+            near.insert (near.end (), { a.x, a.y, a.x, a.y, a.x, a.y });
+          const RecordingSink want = stroke_alone (near);
+          int differ = 0;
+          for (double x = 0.3; x < 200; x += 1.0)
+            for (double y = 0.3; y < 100; y += 1.0)
+              if (covered_at (cut, x, y) != covered_at (want, x, y) && differ++ < 3)
+                ADD_FAILURE () << c.name << " cap " << cap << " join " << join
+                               << " differs at " << x << ", " << y;
+        }
+}
+
+} // namespace

@@ -56,6 +56,7 @@
 ; a case is (shape widths caps joins [image-size]), every combination of its
 ; widths, caps and joins measured antialiased and not. Image size 240 x 240
 ; unless given.
+(define own-far 1e12)
 (define own-turn-shapes
   (list
     ; A spur back along the line it came on: out to the left, then right
@@ -76,7 +77,27 @@
     ; handle points half a pixel aside, and comes back.
     (list "hook" #f (own-corner 30 120) (list 150 120 150 120 150.5 120.5)
           (list 150.15 120.4 150.15 120.15 150.15 120.15) (own-corner 30 120.15))
-    ))
+    ; A line, an L and a zigzag with one anchor 1e12 pixels off.
+    (list "far-line" #f (own-corner 100 50) (own-corner own-far 50))
+    (list "far-l" #f (own-corner 20 20) (own-corner 150 80) (own-corner own-far 80))
+    (list "far-zigzag" #f (own-corner 20 80) (own-corner 60 20) (own-corner 100 80)
+          (own-corner own-far 20))))
+
+; GIMP's own stroke cannot be the reference for an anchor 1e12 pixels off:
+; its scan conversion's fixed point overflows, and it paints the line on
+; the wrong side of its start. What it must match is GIMP's stroke of the
+; same line ended 1000 pixels off, past the image, which lies on the image
+; as the far one does (the zigzag's last line falls by 6e-11 pixels over
+; the image).
+(define own-references
+  (list
+    (list "far-line" #f (own-corner 100 50) (own-corner 1000 50))
+    (list "far-l" #f (own-corner 20 20) (own-corner 150 80) (own-corner 1000 80))
+    (list "far-zigzag" #f (own-corner 20 80) (own-corner 60 20) (own-corner 100 80)
+          (own-corner 1000 80))))
+(define (own-reference shape)
+  (let ((r (filter-shape (car shape) own-references)))
+    (if (null? r) shape (car r))))
 
 (define (own-turn name) (car (filter-shape name own-turn-shapes)))
 (define (filter-shape name shapes)
@@ -93,7 +114,10 @@
     (list "there-and-back" '(10) own-caps own-joins)
     (list "two-anchor-loop" '(10) '(0) own-joins)
     (list "rectangle-spur" '(8) '(0) own-joins)
-    (list "hook" '(8) '(1) '(0))))
+    (list "hook" '(8) '(1) '(0))
+    (list "far-line" '(8) own-caps '(0) '(200 100))
+    (list "far-l" '(8) '(0) '(0 1) '(200 100))
+    (list "far-zigzag" '(8) '(0) '(0 2) '(200 100))))
 
 (define own-turn-cases
   (own-each own-turn-table

@@ -11,22 +11,28 @@
     (gimp-drawable-fill l FILL-WHITE)
     l))
 
+; A path of SHAPE in IMG.
+(define (shape-path img shape)
+  (let ((path (car (gimp-path-new img (car shape)))))
+    (gimp-image-insert-path img path 0 0)
+    (gimp-path-stroke-new-from-points path 0 (list->vector (apply append (cddr shape)))
+                                      (if (cadr shape) TRUE FALSE))
+    path))
+
 (define (measure c)
   (let* ((shape (car c)) (width (cadr c)) (cap (caddr c)) (join (cadddr c)) (aa (list-ref c 4))
          (size (own-size c))
          (img (car (gimp-image-new (car size) (cadr size) RGB)))
          (linear (gimp-image-convert-precision img PRECISION-U8-LINEAR))
          (theirs (white-layer img "GIMP's stroke" size)) (ours (white-layer img "Wedgeline" size))
-         (path (car (gimp-path-new img "shape"))))
-    (gimp-image-insert-path img path 0 0)
-    (gimp-path-stroke-new-from-points path 0 (list->vector (apply append (cddr shape)))
-                                      (if (cadr shape) TRUE FALSE))
+         (reference (shape-path img (own-reference shape)))
+         (path (shape-path img shape)))
     (gimp-image-set-selected-paths img (vector path))
     (gimp-context-set-foreground '(0 0 0))
     (wl-stroke img ours width width 1 own-tolerance "color"
                (list-ref '("butt" "round" "square") cap) (list-ref '("miter" "round" "bevel") join)
                own-miter-limit (if (= aa 1) TRUE FALSE))
-    (own-gimp-stroke c theirs path)
+    (own-gimp-stroke c theirs reference)
     (own-measures img ours theirs)))
 
 (wl-test "equal widths paint what GIMP's own stroke paints"
