@@ -11,8 +11,10 @@
 
 #include <libgimp/gimp.h>
 
+#include <algorithm>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "dialog.h"
 #include "host.h"
@@ -145,16 +147,36 @@ refuse (GimpProcedure *procedure, GimpPDBStatusType status, const char *message)
                  g_error_new_literal (GIMP_PLUG_IN_ERROR, 0, message));
 }
 
+// The drawables of the call, each once and in the call's order, ended by a
+// null: a script may give the same layer twice, and it is painted once.
+std::vector<GimpDrawable *>
+each_once (GimpDrawable **drawables)
+{
+  std::vector<GimpDrawable *> once;
+  for (GimpDrawable **d = drawables; d != nullptr && *d != nullptr; d++)
+    {
+      const gint32 id = gimp_item_get_id (GIMP_ITEM (*d));
+      if (std::none_of (once.begin (), once.end (), [id] (GimpDrawable *seen)
+                        { return gimp_item_get_id (GIMP_ITEM (seen)) == id; }))
+        once.push_back (*d);
+    }
+  once.push_back (nullptr);
+  return once;
+}
+
 } // namespace
 
 static GimpValueArray *
 wedgeline_run (GimpProcedure        *procedure,
                GimpRunMode           run_mode,
                GimpImage            *image,
-               GimpDrawable        **drawables,
+               GimpDrawable        **given,
                GimpProcedureConfig  *config,
                gpointer)
 {
+  std::vector<GimpDrawable *> once = each_once (given);
+  GimpDrawable **drawables = once.data ();
+
   // What cannot be stroked is refused before the dialog opens.
   GError *error = nullptr;
   if (! wedgeline_drawables_paintable (image, drawables, &error))

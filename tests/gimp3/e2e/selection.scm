@@ -63,6 +63,19 @@
       (let ((v (car (wl-pixel layer 60 50))))
         (wl-check (and (> v 175) (< v 200)) (string-append "half the paint: " (wl->string v)))))))
 
+(wl-test "a drawable given twice is painted once"
+  (lambda ()
+    ; Half-transparent paint shows a second coat, as above: 188 for one,
+    ; 137 for two.
+    (let* ((il (wl-image 200 100)) (img (car il)) (layer (cadr il)))
+      (wl-path img '((20 50) (180 50)) #f)
+      (gimp-context-set-foreground black)
+      (gimp-context-set-opacity 50)
+      (stroke img (vector layer layer))
+      (gimp-context-set-opacity 100)
+      (let ((v (car (wl-pixel layer 100 50))))
+        (wl-check (and (> v 175) (< v 200)) (string-append "one coat: " (wl->string v)))))))
+
 (wl-test "every selected drawable is painted, the others are not"
   (lambda ()
     (let* ((il (wl-image 200 100)) (img (car il)) (bottom (cadr il))
