@@ -33,6 +33,16 @@ join_choice ()
                                       nullptr);
 }
 
+GimpChoice *
+taper_shape_choice ()
+{
+  return gimp_choice_new_with_values ("toward-end", taper_toward_end, _("Toward the end"),
+                                      _("From the start width to the end width"),
+                                      "both-ends", taper_both_ends, _("Both ends"),
+                                      _("Thin at both ends, the start width in the middle"),
+                                      nullptr);
+}
+
 } // namespace
 
 void
@@ -78,6 +88,11 @@ wedgeline_add_settings_arguments (GimpProcedure *procedure)
   gimp_procedure_add_boolean_argument (procedure, "antialiased", _("_Antialiasing"),
                                        _("Soft edges"),
                                        d.antialiased != 0, G_PARAM_READWRITE);
+  // Last, and defaulting to the taper of every earlier call.
+  gimp_procedure_add_choice_argument (procedure, "taper-shape", _("Taper s_hape"),
+                                      _("How the width runs along every stroke: from the "
+                                        "start to the end, or from the middle to both ends"),
+                                      taper_shape_choice (), "toward-end", G_PARAM_READWRITE);
 }
 
 TaperValues
@@ -97,6 +112,7 @@ wedgeline_settings_from_config (GimpProcedureConfig *config)
   values.fill        = gimp_procedure_config_get_choice_id (config, "fill");
   values.cap         = gimp_procedure_config_get_choice_id (config, "cap");
   values.join        = gimp_procedure_config_get_choice_id (config, "join");
+  values.taper_shape = gimp_procedure_config_get_choice_id (config, "taper-shape");
   values.antialiased = antialiased ? 1 : 0;
   return values;
 }

@@ -7,8 +7,9 @@
 #include "taper_values.h"
 
 // Adds "width-start", "width-end", "exponent", "tolerance", "fill", "cap",
-// "join", "miter-limit" and "antialiased", with the defaults of
-// taper_defaults and the dialog's ranges; fill, cap and join are choices.
+// "join", "miter-limit", "antialiased" and "taper-shape", with the defaults
+// of taper_defaults and the dialog's ranges; fill, cap, join and the taper
+// shape are choices.
 void        wedgeline_add_settings_arguments (GimpProcedure *procedure);
 
 TaperValues wedgeline_settings_from_config   (GimpProcedureConfig *config);

@@ -267,9 +267,15 @@ append_law_vertices (const Law &law, const CentreLine &line, std::size_t k,
     }
 }
 
+// Closer than this, in pixels, a vertex already stands for the middle: the
+// law's kink moves by no more, and no segment so short that its direction
+// is rounding arises (a path's anchor halfway along lies at a fraction a
+// rounding away from 0.5).
+constexpr double middle_reach = 1e-3;
+
 // Thin at both ends: a vertex at the middle of the stroke, where the law
 // turns back, on the segment that spans it (none when a vertex lies there,
-// or the point rounds onto one).
+// or within middle_reach of it).
 void
 insert_middle_vertex (CentreLine &line)
 {
@@ -282,10 +288,12 @@ insert_middle_vertex (CentreLine &line)
 
   const double a = line.arclen[k - 1], b = line.arclen[k];
   const double t = (middle - a) / (b - a);
-  const double x = line.xs[k - 1] + t * (line.xs[k] - line.xs[k - 1]);
-  const double y = line.ys[k - 1] + t * (line.ys[k] - line.ys[k - 1]);
-  if (same_point (x, y, line.xs[k - 1], line.ys[k - 1]) || same_point (x, y, line.xs[k], line.ys[k]))
+  const double dx = line.xs[k] - line.xs[k - 1], dy = line.ys[k] - line.ys[k - 1];
+  const double length = std::sqrt (dx * dx + dy * dy);
+  if (! (t * length >= middle_reach && (1.0 - t) * length >= middle_reach))
     return;
+  const double x = line.xs[k - 1] + t * dx;
+  const double y = line.ys[k - 1] + t * dy;
   line.xs.insert (line.xs.begin () + k, x);
   line.ys.insert (line.ys.begin () + k, y);
   line.arclen.insert (line.arclen.begin () + k, middle);

@@ -497,6 +497,15 @@ TEST_F (TaperLaw, ClosedCurveThinAtBothEndsHasNoStepAtItsClosure)
       tvals.taper_shape = taper_both_ends;
       const RecordingSink sink = stroke_alone (points, true);
 
+      // The anchor opposite the closure lies a rounding away from the middle:
+      // it stands for the middle, with no sliver of a segment beside it,
+      // whose direction would be rounding (a notch in GIMP's fill).
+      CentreLine line;
+      ASSERT_TRUE (build_centre_line (points.data (), (int) points.size (), true, line));
+      for (std::size_t k = 1; k < line.xs.size (); k++)
+        EXPECT_GT (std::hypot (line.xs[k] - line.xs[k - 1], line.ys[k] - line.ys[k - 1]), 1e-3)
+          << "segment " << k << " at " << line.arclen[k];
+
       // The law's allowance, the flattening's and the cubic circle's error.
       const double allowed = tvals.tolerance + 0.05;
       for (int step = 0; step < 720; step++)

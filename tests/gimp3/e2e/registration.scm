@@ -29,5 +29,12 @@
         "join choice miter miter=0,round=1,bevel=2"
         "miter-limit double 10 0 100"
         "antialiased boolean 1")
-      (wl-drop (wl-probe-registration) 3)
+      (wl-take (wl-drop (wl-probe-registration) 3) 12)
       "arguments")))
+
+(wl-test "the taper shape follows them, a choice that defaults to the taper of old"
+  (lambda ()
+    (wl-check-equal
+      '("taper-shape choice toward-end toward-end=0,both-ends=1")
+      (wl-drop (wl-probe-registration) 15)
+      "the tenth argument")))
