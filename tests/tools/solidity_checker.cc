@@ -5,8 +5,14 @@
 // as GIMP fills it) must be exactly the fill colour (black): a crack or a
 // pinhole in the union shows as a lighter pixel there.
 //
-//   (plug-in-wedgeline-solidity RUN-NONINTERACTIVE image drawable seed count)
+//   (plug-in-wedgeline-solidity RUN-NONINTERACTIVE image drawable seed count kind)
 //     -> (checked failures report)
+//
+// Kind 0: any paths (below); 1: closed curves tapered from one width to a
+// quite different one, where the end width meets the start width at the
+// closing point; 2: two tapered strokes that cross. Every pixel well inside
+// the band that the taper law gives the stroke (band_pixels) must be the
+// fill colour too: a notch that the core's own polygons leave shows there.
 //
 // The drawable is an RGB layer of the image; it is filled white before each
 // stroke. Paths and settings come from a generator seeded with `seed`, so a
@@ -24,10 +30,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "geometry.h"
 #include "stroke_core.h"
 #include "taper_values.h"
 
@@ -48,6 +56,8 @@ query ()
     { GIMP_PDB_DRAWABLE, (gchar *) "drawable", (gchar *) "RGB layer stroked on" },
     { GIMP_PDB_INT32,    (gchar *) "seed",     (gchar *) "Seed of the paths and settings" },
     { GIMP_PDB_INT32,    (gchar *) "count",    (gchar *) "Number of strokes" },
+    { GIMP_PDB_INT32,    (gchar *) "kind",
+      (gchar *) "0 any paths, 1 closed tapered curves, 2 crossing strokes" },
   };
   static const GimpParamDef results[] =
   {
@@ -83,15 +93,40 @@ struct Case
   std::vector<bool>                closed;
 };
 
+// The random numbers of one case: uniform in [0, 1), spread evenly in the
+// logarithm between lo and hi, or one of n choices.
+struct Draws
+{
+  explicit Draws (std::uint32_t seed) : gen (seed) {}
+  double uniform () { return u (gen); }
+  double log_between (double lo, double hi) { return lo * std::pow (hi / lo, u (gen)); }
+  int    pick (int n) { return static_cast<int> (u (gen) * n) % n; }
+
+  std::mt19937                           gen;
+  std::uniform_real_distribution<double> u { 0.0, 1.0 };
+};
+
+// Colour fill, any cap and join, a miter limit of 0 to 100, antialiasing on
+// or off.
+void
+draw_styles (Draws &draw, TaperValues &v)
+{
+  v.fill        = 0;
+  v.cap         = draw.pick (3);
+  v.join        = draw.pick (3);
+  v.miter_limit = 100.0 * draw.uniform ();
+  v.antialiased = draw.pick (2);
+}
+
 // The k-th random case of a seed.
 Case
 random_case (std::uint32_t seed, int k, int width, int height)
 {
-  std::mt19937 gen (seed * 100003u + static_cast<std::uint32_t> (k));
-  std::uniform_real_distribution<double> u (0.0, 1.0);
-  const auto log_between = [&] (double lo, double hi)
-  { return lo * std::pow (hi / lo, u (gen)); };
-  const auto pick = [&] (int n) { return static_cast<int> (u (gen) * n) % n; };
+  Draws draw (seed * 100003u + static_cast<std::uint32_t> (k));
+  std::mt19937 &gen = draw.gen;
+  std::uniform_real_distribution<double> &u = draw.u;
+  const auto log_between = [&] (double lo, double hi) { return draw.log_between (lo, hi); };
+  const auto pick = [&] (int n) { return draw.pick (n); };
 
   Case c;
   TaperValues &v = c.values;
@@ -100,11 +135,7 @@ random_case (std::uint32_t seed, int k, int width, int height)
   v.width_end   = a_width ();
   v.exponent    = log_between (0.1, 20.0);
   v.tolerance   = log_between (0.05, 5.0);
-  v.fill        = 0;
-  v.cap         = pick (3);
-  v.join        = pick (3);
-  v.miter_limit = 100.0 * u (gen);
-  v.antialiased = pick (2);
+  draw_styles (draw, v);
 
   // Points mostly within the image, some up to a fifth of it beyond.
   const auto x_at = [&] { return (1.4 * u (gen) - 0.2) * width; };
@@ -140,6 +171,74 @@ random_case (std::uint32_t seed, int k, int width, int height)
         }
       c.strokes.push_back (points);
       c.closed.push_back (kind != 0 && u (gen) < 0.3);
+    }
+  return c;
+}
+
+// The k-th random case of a seed of closed curves (kind 1) or of strokes
+// that cross (kind 2), tapered from one width to a quite different one.
+// Closed curves: ovals of three to six anchors with handles along their
+// tangents, any size, aspect and turn, closed anywhere, either way round,
+// as a drawn ring or an icon's rounded outline is. Crossing strokes: two
+// lines or curves through points near the image's middle, at any angle.
+Case
+random_shaped_case (std::uint32_t seed, int k, int width, int height, int kind)
+{
+  Draws draw (seed * 100019u + static_cast<std::uint32_t> (k)
+              + 7u * static_cast<std::uint32_t> (kind));
+
+  Case c;
+  TaperValues &v = c.values;
+  v.width_start = draw.log_between (1.0, 60.0);
+  do
+    v.width_end = draw.log_between (1.0, 60.0);
+  while (std::fabs (v.width_end - v.width_start) < 4.0);
+  v.exponent    = draw.uniform () < 0.3 ? 1.0 : draw.log_between (0.1, 20.0);
+  v.tolerance   = draw.log_between (0.05, 2.0);
+  draw_styles (draw, v);
+
+  if (kind == 1)
+    {
+      const int anchors = 3 + draw.pick (4);
+      const double cx = (0.3 + 0.4 * draw.uniform ()) * width, cy = (0.3 + 0.4 * draw.uniform ()) * height;
+      const double rx = (0.1 + 0.3 * draw.uniform ()) * width, ry = (0.1 + 0.3 * draw.uniform ()) * height;
+      const double turn = 2 * M_PI * draw.uniform (), start = 2 * M_PI * draw.uniform ();
+      const double way = draw.uniform () < 0.5 ? 1.0 : -1.0;
+      const double step = 2 * M_PI / anchors;
+      // A cubic follows a circle's arc of angle step with handles this long.
+      const double k4 = 4.0 / 3.0 * std::tan (step / 4);
+      std::vector<double> points;
+      for (int a = 0; a < anchors; a++)
+        {
+          const double t = start + way * a * step;
+          const double ex = rx * std::cos (t), ey = ry * std::sin (t);
+          const double tx = -rx * std::sin (t) * way * k4, ty = ry * std::cos (t) * way * k4;
+          const auto at = [&] (double x, double y)
+          {
+            return std::pair<double, double> { cx + x * std::cos (turn) - y * std::sin (turn),
+                                               cy + x * std::sin (turn) + y * std::cos (turn) };
+          };
+          const auto in = at (ex - tx, ey - ty), on = at (ex, ey), out = at (ex + tx, ey + ty);
+          points.insert (points.end (), { in.first, in.second, on.first, on.second,
+                                          out.first, out.second });
+        }
+      c.strokes.push_back (points);
+      c.closed.push_back (true);
+      return c;
+    }
+
+  for (int s = 0; s < 2; s++)
+    {
+      const double mx = (0.35 + 0.3 * draw.uniform ()) * width, my = (0.35 + 0.3 * draw.uniform ()) * height;
+      const double angle = 2 * M_PI * draw.uniform (), reach = (0.3 + 0.3 * draw.uniform ()) * width;
+      const double dx = reach * std::cos (angle), dy = reach * std::sin (angle);
+      const double bend = draw.uniform () < 0.5 ? 0.0 : 0.6 * (2 * draw.uniform () - 1);
+      std::vector<double> points = { mx - dx, my - dy, mx - dx, my - dy,
+                                     mx - dx - bend * dy, my - dy + bend * dx,
+                                     mx + dx + bend * dy, my + dy - bend * dx,
+                                     mx + dx, my + dy, mx + dx, my + dy };
+      c.strokes.push_back (points);
+      c.closed.push_back (false);
     }
   return c;
 }
@@ -248,6 +347,99 @@ inside_pixels (const Case &c, int width, int height)
   return inside;
 }
 
+// Which pixels lie well inside the band that the taper law gives the
+// stroke: along each segment of its centre line, away from the segment's
+// ends, every pixel whose square lies within the half width that the law
+// gives there and a pixel to either side along the line (less the
+// tolerance), where the line turns by less than a twelfth of a turn at
+// either end of the segment. A notch or a crack that the core's own
+// polygons leave, which the check against them cannot see, shows here; at
+// the closing point of a closed stroke, where the end width meets the start
+// width, the narrower of the two holds.
+std::vector<bool>
+band_pixels (const Case &c, int width, int height)
+{
+  tvals = c.values;
+  std::vector<bool> inside (static_cast<std::size_t> (width) * height, false);
+  for (std::size_t s = 0; s < c.strokes.size (); s++)
+    {
+      CentreLine line;
+      if (! build_centre_line (c.strokes[s].data (), static_cast<int> (c.strokes[s].size ()),
+                               c.closed[s], line))
+        continue;
+      const std::size_t n = line.xs.size ();
+      double total = 0.0;
+      std::vector<double> at (n, 0.0);   // arc length at each vertex, in pixels
+      for (std::size_t k = 1; k < n; k++)
+        at[k] = total += std::hypot (line.xs[k] - line.xs[k - 1], line.ys[k] - line.ys[k - 1]);
+      const auto half = [&] (double f)
+      {
+        double x, y;
+        get_offsets (std::min (1.0, std::max (0.0, f)), 0.0, 1.0, &x, &y);
+        return std::fabs (x);
+      };
+      // The least half width within a pixel's length of arc length a.
+      const auto least = [&] (double a)
+      {
+        double h = std::numeric_limits<double>::infinity ();
+        for (double d = -1.5; d <= 1.5; d += 0.25)
+          {
+            double b = a + d;
+            if (c.closed[s])
+              b = b < 0 ? b + total : (b > total ? b - total : b);
+            h = std::min (h, half (b / total));
+          }
+        if (c.closed[s] && (a < 1.5 || a > total - 1.5))
+          h = std::min ({ h, half (0.0), half (1.0) });
+        return h;
+      };
+      const auto turn = [&] (std::size_t k)   // at vertex k, in radians
+      {
+        std::size_t p = k, q = k;
+        if (k == 0 || k == n - 1)
+          {
+            if (! c.closed[s])
+              return 0.0;
+            p = n - 1;
+            q = 0;
+          }
+        const double ax = line.xs[p] - line.xs[p - 1], ay = line.ys[p] - line.ys[p - 1];
+        const double bx = line.xs[q + 1] - line.xs[q], by = line.ys[q + 1] - line.ys[q];
+        return std::fabs (std::atan2 (ax * by - ay * bx, ax * bx + ay * by));
+      };
+      // A pixel's square lies within half its diagonal of its centre.
+      const double margin = 0.7072 + 0.05 + 0.5 * flattening_tolerance (tvals.tolerance);
+      for (std::size_t k = 1; k < n; k++)
+        {
+          if (turn (k - 1) > M_PI / 6 || turn (k) > M_PI / 6)
+            continue;
+          const double x0 = line.xs[k - 1], y0 = line.ys[k - 1];
+          const double dx = line.xs[k] - x0, dy = line.ys[k] - y0;
+          const double len = at[k] - at[k - 1];
+          if (! (len > 2.0))
+            continue;
+          const double ux = dx / len, uy = dy / len;
+          const double reach = std::max (half (line.arclen[k - 1]), half (line.arclen[k]));
+          const int c0 = std::max (0, static_cast<int> (std::min (x0, x0 + dx) - reach) - 1);
+          const int c1 = std::min (width - 1, static_cast<int> (std::max (x0, x0 + dx) + reach) + 1);
+          const int r0 = std::max (0, static_cast<int> (std::min (y0, y0 + dy) - reach) - 1);
+          const int r1 = std::min (height - 1, static_cast<int> (std::max (y0, y0 + dy) + reach) + 1);
+          for (int row = r0; row <= r1; row++)
+            for (int col = c0; col <= c1; col++)
+              {
+                const double px = col + 0.5 - x0, py = row + 0.5 - y0;
+                const double d = px * ux + py * uy;          // along the segment
+                const double o = std::fabs (py * ux - px * uy);   // across it
+                if (d < 0.75 || d > len - 0.75 || o > reach)
+                  continue;
+                if (o <= least (at[k - 1] + d) - margin)
+                  inside[static_cast<std::size_t> (row) * width + col] = true;
+              }
+        }
+    }
+  return inside;
+}
+
 // Strokes the case with plug-in-wedgeline on the drawable, through a path
 // of its own that is removed after.
 bool
@@ -293,9 +485,10 @@ run (const gchar *, gint, const GimpParam *param, gint *nreturn_vals,
   const gint32 drawable = param[2].data.d_drawable;
   const auto   seed     = static_cast<std::uint32_t> (param[3].data.d_int32);
   const gint32 count    = param[4].data.d_int32;
+  const gint32 kind     = param[5].data.d_int32;
   const gint   width    = gimp_drawable_width (drawable);
   const gint   height   = gimp_drawable_height (drawable);
-  if (! gimp_drawable_is_rgb (drawable) || count < 0)
+  if (! gimp_drawable_is_rgb (drawable) || count < 0 || kind < 0 || kind > 2)
     return;
 
   gegl_init (nullptr, nullptr);
@@ -307,7 +500,8 @@ run (const gchar *, gint, const GimpParam *param, gint *nreturn_vals,
   std::vector<guchar> pixels (static_cast<std::size_t> (width) * height * 3);
   for (gint k = 0; k < count; k++)
     {
-      const Case c = random_case (seed, k, width, height);
+      const Case c = kind == 0 ? random_case (seed, k, width, height)
+                               : random_shaped_case (seed, k, width, height, kind);
       gimp_drawable_fill (drawable, GIMP_FILL_WHITE);
       if (! stroke_with_plug_in (image, drawable, c))
         {
@@ -322,9 +516,10 @@ run (const gchar *, gint, const GimpParam *param, gint *nreturn_vals,
       g_object_unref (buffer);
 
       const std::vector<bool> inside = inside_pixels (c, width, height);
+      const std::vector<bool> band   = band_pixels (c, width, height);
       int lighter = 0, first = -1;
       for (std::size_t i = 0; i < inside.size (); i++)
-        if (inside[i] && (pixels[3 * i] | pixels[3 * i + 1] | pixels[3 * i + 2]) != 0)
+        if ((inside[i] || band[i]) && (pixels[3 * i] | pixels[3 * i + 1] | pixels[3 * i + 2]) != 0)
           {
             lighter++;
             if (first < 0)
