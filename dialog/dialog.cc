@@ -10,6 +10,7 @@
 #include <libgimp/gimpui.h>
 
 #include "dialog_preview.h"
+#include "follow_typing.h"
 #include "intl.h"
 #include "taper_values.h"
 
@@ -405,7 +406,7 @@ taper_dialog (gint32 image_ID, gint32 drawable_ID, gint32 vectors_ID)
   gtk_container_add (GTK_CONTAINER (align), style_table);
   gtk_widget_show (style_table);
 
-  GtkWidget *cap_label  = row_label (style_table, _("_Cap style: "),  0, 0);
+  GtkWidget *cap_label  = row_label (style_table, _("Ca_p style: "),  0, 0);
   GtkWidget *join_label = row_label (style_table, _("_Join style: "), 1, 0);
 
   GtkWidget *cap_box  = button_box (style_table, 0);
@@ -456,6 +457,7 @@ taper_dialog (gint32 image_ID, gint32 drawable_ID, gint32 vectors_ID)
   gtk_widget_grab_focus (gimp_size_entry_get_help_widget (
     GIMP_SIZE_ENTRY (dialog_widgets[SLOT_WIDTH_START]), 0));
 
+  follow_typing (main_vbox);
   gtk_widget_show (dialog);
   dialog_preview_changed ();
   gtk_main ();

@@ -40,7 +40,10 @@
 #include <utility>
 #include <vector>
 
+#include "callback_guard.h"
+#include "intl.h"
 #include "preview.h"
+#include "preview_size.h"
 #include "taper_values.h"
 
 namespace {
@@ -346,15 +349,15 @@ refresh ()
   state.have_request = true;
 }
 
-gboolean
-ready_idle (gpointer) noexcept
+void
+take_built ()
 {
   if (! state.alive)
-    return G_SOURCE_REMOVE;
+    return;
   uint64_t generation = 0;
   std::shared_ptr<const std::vector<Contour>> contours;
   if (! state.worker->take (generation, contours))
-    return G_SOURCE_REMOVE;
+    return;
   for (const auto &[g, key] : state.requested)
     if (g == generation)
       {
@@ -372,6 +375,12 @@ ready_idle (gpointer) noexcept
                     ms, state.source.view.scale);
       state.timing_change = false;
     }
+}
+
+gboolean
+ready_idle (gpointer) noexcept
+{
+  guarded ("the preview", take_built);
   return G_SOURCE_REMOVE;
 }
 
@@ -379,14 +388,14 @@ gboolean
 changed_idle (gpointer) noexcept
 {
   state.changed_idle = 0;
-  refresh ();
+  guarded ("the preview", refresh);
   return G_SOURCE_REMOVE;
 }
 
 void
 invalidated (GimpPreview *, gpointer) noexcept
 {
-  refresh ();
+  guarded ("the preview", refresh);
 }
 
 } // namespace
@@ -407,7 +416,21 @@ dialog_preview_new (gint32 image, gint32 drawable, gint32 path)
   state.worker = std::make_unique<PreviewWorker> (
     [] { g_idle_add_full (G_PRIORITY_DEFAULT, ready_idle, nullptr, nullptr); });
 
+  // The size it fits the drawable into is a style property of the preview,
+  // set before the preview is made.
+  gint ex = 0, ey = 0, ew = 0, eh = 0;
+  if (! gimp_drawable_mask_intersect (drawable, &ex, &ey, &ew, &eh))
+    {
+      ew = gimp_drawable_width (drawable);
+      eh = gimp_drawable_height (drawable);
+    }
+  gchar *rc = g_strdup_printf ("style \"wedgeline-preview\" { GimpPreview::size = %d }\n"
+                               "widget \"*.wedgeline-preview\" style \"wedgeline-preview\"\n",
+                               preview_fit_size (ew, eh));
+  gtk_rc_parse_string (rc);
+  g_free (rc);
   state.widget = gimp_zoom_preview_new_from_drawable_id (drawable);
+  gtk_widget_set_name (state.widget, "wedgeline-preview");
   // The preview draws the drawable alone in its own type (the preview's
   // pictures are thumbnails, in RGB or grey): an indexed one needs the
   // image's colour map there.
@@ -420,6 +443,9 @@ dialog_preview_new (gint32 image, gint32 drawable, gint32 path)
                                         colormap, colours);
       g_free (colormap);
     }
+  // GIMP's "_Preview" check box takes Alt+P, which the cap style has (Alt+C
+  // is Cancel's): it becomes Pre_view, as in the GIMP 3 dialog.
+  gtk_button_set_label (GTK_BUTTON (preview ()->toggle), _("Pre_view"));
   g_signal_connect_data (state.widget, "invalidated", G_CALLBACK (invalidated), nullptr,
                          nullptr, static_cast<GConnectFlags> (0));
   return state.widget;

@@ -5,6 +5,7 @@
 
 #include "dialog.h"
 #include "dialog_preview.h"
+#include "follow_typing.h"
 #include "intl.h"
 
 #include <libgimp/gimpui.h>
@@ -267,14 +268,21 @@ wedgeline_dialog (GimpProcedure                 *procedure,
                                       steps.page);
       gimp_label_spin_set_digits (GIMP_LABEL_SPIN (spin), steps.digits);
     }
-  GtkWidget *fill = gimp_procedure_dialog_get_widget (procedure_dialog, "fill",
-                                                      GIMP_TYPE_INT_RADIO_FRAME);
+  // The fill's radio buttons are made here, not by the procedure dialog:
+  // the frame it makes has no mnemonic when it checks for one (GIMP logs
+  // that the property has none), and the label's is set only afterwards.
+  GtkWidget *fill = gimp_prop_choice_radio_frame_new (G_OBJECT (config), "fill");
+  gtk_widget_set_vexpand (fill, FALSE);
+  gtk_widget_set_hexpand (fill, TRUE);
+  gimp_help_set_help_data (fill, g_param_spec_get_blurb (g_object_class_find_property (
+                                   G_OBJECT_GET_CLASS (config), "fill")),
+                           nullptr);
 
   for (const FieldLabel &field : field_labels)
     {
-      GtkWidget *widget = gimp_procedure_dialog_get_widget (procedure_dialog,
-                                                            field.property,
-                                                            G_TYPE_NONE);
+      GtkWidget *widget = g_strcmp0 (field.property, "fill") == 0
+        ? fill
+        : gimp_procedure_dialog_get_widget (procedure_dialog, field.property, G_TYPE_NONE);
       if (GtkLabel *label = field_label (widget))
         gtk_label_set_text_with_mnemonic (label, _(field.text));
     }
@@ -317,13 +325,22 @@ wedgeline_dialog (GimpProcedure                 *procedure,
     }
   gimp_procedure_dialog_get_label (procedure_dialog, "line-style-title",
                                    _(LINE_STYLE_TEXT), FALSE, TRUE);
-  gimp_procedure_dialog_fill_expander (procedure_dialog, "line-style",
-                                       "line-style-title", FALSE,
-                                       "line-style-box");
+  GtkWidget *line_style =
+    gimp_procedure_dialog_fill_expander (procedure_dialog, "line-style",
+                                         "line-style-title", FALSE,
+                                         "line-style-box");
 
   gimp_procedure_dialog_fill (procedure_dialog,
                               "width-start", "width-end", "exponent",
-                              "tolerance", "fill", "line-style", nullptr);
+                              "tolerance", "line-style", nullptr);
+  // The fill goes where the procedure dialog would have put it: above the
+  // line style.
+  GtkWidget *rows = gtk_widget_get_parent (line_style);
+  gint       line_style_at = 0;
+  gtk_container_child_get (GTK_CONTAINER (rows), line_style, "position", &line_style_at,
+                           nullptr);
+  gtk_box_pack_start (GTK_BOX (rows), fill, TRUE, TRUE, 0);
+  gtk_box_reorder_child (GTK_BOX (rows), fill, line_style_at);
 
   // The preview above the fields, as in GIMP's own filters.
   GtkWidget *content = gtk_dialog_get_content_area (GTK_DIALOG (dialog));
@@ -332,6 +349,7 @@ wedgeline_dialog (GimpProcedure                 *procedure,
   gtk_box_pack_start (GTK_BOX (content), preview, TRUE, TRUE, 0);
   gtk_box_reorder_child (GTK_BOX (content), preview, 0);
 
+  follow_typing (content);
   gtk_widget_show_all (dialog);
   const gboolean confirmed = gimp_procedure_dialog_run (procedure_dialog);
   gtk_widget_destroy (dialog);

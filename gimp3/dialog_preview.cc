@@ -30,19 +30,28 @@
 #include <memory>
 #include <string>
 
+#include "callback_guard.h"
 #include "glib_ptr.h"
 #include "intl.h"
 #include "preview.h"
+#include "preview_size.h"
 #include "settings.h"
 
 namespace {
 
 constexpr const gchar *STATE_KEY = "wedgeline-preview-state";
 
-// The preview's longer side at the zoom that shows the whole drawable, in
-// screen pixels (GIMP's filters use 200): a path across a large image stays
-// legible.
-constexpr int FIT_SIZE = 300;
+// The area the zoom preview fits into itself: the selection's bounds on the
+// drawable, or all of it.
+GeglRectangle
+preview_extents (GimpDrawable *drawable)
+{
+  GeglRectangle extents = { 0, 0, 0, 0 };
+  if (! gimp_drawable_mask_intersect (drawable, &extents.x, &extents.y, &extents.width,
+                                      &extents.height))
+    extents = { 0, 0, gimp_drawable_get_width (drawable), gimp_drawable_get_height (drawable) };
+  return extents;
+}
 
 std::shared_ptr<const std::vector<PreviewStroke>>
 read_strokes (const std::vector<GimpPath *> &paths)
@@ -117,10 +126,7 @@ public:
     if (gimp_drawable_is_indexed (drawable))
       palette_ = format;
     gimp_drawable_get_offsets (drawable, &offset_x_, &offset_y_);
-    if (! gimp_drawable_mask_intersect (drawable, &extents_.x, &extents_.y,
-                                        &extents_.width, &extents_.height))
-      extents_ = { 0, 0, gimp_drawable_get_width (drawable),
-                   gimp_drawable_get_height (drawable) };
+    extents_ = preview_extents (drawable);
     selected_ = ! gimp_selection_is_empty (image);
     if (selected_)
       selection_buffer_ = gimp_drawable_get_buffer (
@@ -212,7 +218,8 @@ private:
       return view.scale;
     // Before the preview has its size: the zoom that fits the drawable.
     const int longer = std::max (extents_.width, extents_.height);
-    return longer > FIT_SIZE ? double (FIT_SIZE) / longer : 1.0;
+    const int fit    = preview_fit_size (extents_.width, extents_.height);
+    return longer > fit ? double (fit) / longer : 1.0;
   }
 
   // Requests a build when the settings or the tolerance the view needs
@@ -438,7 +445,7 @@ gboolean
 on_built (gpointer weak) noexcept
 {
   if (const StateRef state = static_cast<std::weak_ptr<PreviewState> *> (weak)->lock ())
-    state->built ();
+    guarded ("the preview", [&] { state->built (); });
   return G_SOURCE_REMOVE;
 }
 
@@ -446,14 +453,14 @@ void
 on_settings_changed (GObject *, GParamSpec *, gpointer preview) noexcept
 {
   if (PreviewState *state = state_of (preview))
-    state->settings_changed ();
+    guarded ("the preview", [&] { state->settings_changed (); });
 }
 
 void
 on_invalidated (GimpPreview *preview, gpointer) noexcept
 {
   if (PreviewState *state = state_of (preview))
-    state->invalidated ();
+    guarded ("the preview", [&] { state->invalidated (); });
 }
 
 // The dialog ends: the worker goes with the state, abandoning its build.
@@ -461,6 +468,104 @@ void
 on_destroy (GtkWidget *preview, gpointer) noexcept
 {
   g_object_set_data (G_OBJECT (preview), STATE_KEY, nullptr);
+}
+
+// The zoom preview keeps the middle of its view where it is as it zooms,
+// and as its area is allocated anew, but only up and down: across, it puts
+// its view where the vertical position would take it (its horizontal
+// scroll bar is set from the vertical one's value), so a zoom jumps
+// sideways, off the stroke as often as not. The horizontal position is
+// kept here: the one the user chose (scrolling, dragging, the navigation
+// popup) is followed, and after every zoom or new allocation it is put
+// back, scaled as the preview scales the vertical one.
+struct ViewKeeper
+{
+  GtkAdjustment *hadj = nullptr;
+  GtkWidget     *area = nullptr;
+  GimpZoomModel *model = nullptr;
+  double         value = 0.0;   // the horizontal position the user chose
+  guint          size_allocate = 0, zoomed = 0;
+};
+
+constexpr const gchar *KEEPER_KEY = "wedgeline-view-keeper";
+
+// Whether the preview itself is moving its view: inside a zoom or an
+// allocation of its area.
+bool
+preview_moves_view (const ViewKeeper &keeper)
+{
+  const GSignalInvocationHint *in_area = g_signal_get_invocation_hint (keeper.area);
+  const GSignalInvocationHint *in_model = g_signal_get_invocation_hint (keeper.model);
+  return (in_area && in_area->signal_id == keeper.size_allocate)
+         || (in_model && in_model->signal_id == keeper.zoomed);
+}
+
+ViewKeeper *
+keeper_of (gpointer preview)
+{
+  return static_cast<ViewKeeper *> (g_object_get_data (G_OBJECT (preview), KEEPER_KEY));
+}
+
+void
+on_hadj_changed (GtkAdjustment *hadj, gpointer preview) noexcept
+{
+  ViewKeeper *keeper = keeper_of (preview);
+  if (keeper && ! preview_moves_view (*keeper))
+    keeper->value = gtk_adjustment_get_value (hadj);
+}
+
+// Puts the horizontal position back where the preview's own rule, done
+// right, would put it: the middle of the view stays on the same point.
+void
+restore_position (ViewKeeper &keeper, double ratio)
+{
+  const double width = gtk_adjustment_get_page_size (keeper.hadj);
+  const double upper = gtk_adjustment_get_upper (keeper.hadj);
+  const double value = (keeper.value + width / 2.0) * ratio - width / 2.0;
+  keeper.value = std::clamp (value, 0.0, std::max (0.0, upper - width));
+  gtk_adjustment_set_value (keeper.hadj, keeper.value);
+}
+
+void
+on_zoomed (GimpZoomModel *, gdouble old_factor, gdouble new_factor, gpointer preview) noexcept
+{
+  ViewKeeper *keeper = keeper_of (preview);
+  if (keeper && old_factor > 0.0)
+    restore_position (*keeper, new_factor / old_factor);
+}
+
+void
+on_area_allocated (GtkWidget *, GdkRectangle *, gpointer preview) noexcept
+{
+  if (ViewKeeper *keeper = keeper_of (preview))
+    restore_position (*keeper, 1.0);
+}
+
+void
+free_keeper (gpointer keeper) noexcept
+{
+  delete static_cast<ViewKeeper *> (keeper);
+}
+
+// Connected after the preview's own handlers, which therefore run first.
+void
+keep_view (GtkWidget *preview)
+{
+  auto *keeper  = new ViewKeeper;
+  keeper->area  = gimp_preview_get_area (GIMP_PREVIEW (preview));
+  keeper->model = gimp_zoom_preview_get_model (GIMP_ZOOM_PREVIEW (preview));
+  gimp_scrolled_preview_get_adjustments (GIMP_SCROLLED_PREVIEW (preview), &keeper->hadj,
+                                         nullptr);
+  keeper->value         = gtk_adjustment_get_value (keeper->hadj);
+  keeper->size_allocate = g_signal_lookup ("size-allocate", GTK_TYPE_WIDGET);
+  keeper->zoomed        = g_signal_lookup ("zoomed", GIMP_TYPE_ZOOM_MODEL);
+  g_object_set_data_full (G_OBJECT (preview), KEEPER_KEY, keeper, free_keeper);
+  g_signal_connect_object (keeper->hadj, "value-changed", G_CALLBACK (on_hadj_changed),
+                           preview, static_cast<GConnectFlags> (0));
+  g_signal_connect_object (keeper->model, "zoomed", G_CALLBACK (on_zoomed), preview,
+                           static_cast<GConnectFlags> (0));
+  g_signal_connect_object (keeper->area, "size-allocate", G_CALLBACK (on_area_allocated),
+                           preview, static_cast<GConnectFlags> (0));
 }
 
 // The preview's check box is GIMP's "_Preview", whose Alt+P the cap style
@@ -488,13 +593,17 @@ wedgeline_preview_new (GimpProcedureConfig           *config,
 
   // The fitted size is a style property of the preview.
   GtkCssProvider *css = gtk_css_provider_new ();
-  const std::string rule = "* { -GimpPreview-size: " + std::to_string (FIT_SIZE) + "; }";
+  const GeglRectangle extents = preview_extents (drawable);
+  const std::string rule = "* { -GimpPreview-size: "
+                           + std::to_string (preview_fit_size (extents.width, extents.height))
+                           + "; }";
   gtk_css_provider_load_from_data (css, rule.c_str (), -1, nullptr);
   gtk_style_context_add_provider (gtk_widget_get_style_context (preview),
                                   GTK_STYLE_PROVIDER (css),
                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   g_object_unref (css);
   relabel_toggle (preview);
+  keep_view (preview);
 
   auto state = std::make_shared<PreviewState> (config, image, drawable, preview,
                                                read_strokes (paths));

@@ -113,7 +113,9 @@ wedgeline_create_procedure (GimpPlugIn  *plug_in,
                                        GIMP_PROCEDURE_SENSITIVE_DRAWABLE |
                                        GIMP_PROCEDURE_SENSITIVE_DRAWABLES);
   gimp_procedure_set_menu_label (procedure, _("Wedgeline..."));
-  gimp_procedure_add_menu_path (procedure, "<Image>/Edit");
+  // Beside GIMP's own Stroke Selection... and Stroke Path..., in the Edit
+  // menu's section of them.
+  gimp_procedure_add_menu_path (procedure, "<Image>/Edit/[Stroke]");
   gimp_procedure_set_documentation (
     procedure, _("Wedgeline"),
     _("Stroke a path with a taper: every stroke of every selected path goes "

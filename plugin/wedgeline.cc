@@ -100,7 +100,9 @@ query ()
                           G_N_ELEMENTS (args), 0,
                           args, nullptr);
 
-  gimp_plugin_menu_register (PLUG_IN_PROC, "<Image>/Edit");
+  // Beside GIMP's own Stroke Selection... and Stroke Path..., in the Edit
+  // menu's placeholder for them.
+  gimp_plugin_menu_register (PLUG_IN_PROC, "<Image>/Edit/Stroke");
 
   // No menu entry: the menu's procedure shows the same dialog.
   gimp_install_procedure (SHAPED_PROC,

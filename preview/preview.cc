@@ -168,10 +168,21 @@ preview_build (const PreviewRequest &request, const std::function<bool ()> &curr
         failures[k] = std::current_exception ();
       }
   };
+  // A slab whose thread cannot be made is built here, after the first.
   std::vector<std::thread> threads;
-  for (size_t k = 1; k < boxes.size (); k++)
-    threads.emplace_back (run, k);
+  size_t                   here = 1;
+  try
+    {
+      threads.reserve (boxes.size ());
+      for (; here < boxes.size (); here++)
+        threads.emplace_back (run, here);
+    }
+  catch (const std::exception &)
+    {
+    }
   run (0);
+  for (size_t k = here; k < boxes.size (); k++)
+    run (k);
   for (std::thread &t : threads)
     t.join ();
   for (const std::exception_ptr &failure : failures)
@@ -225,21 +236,38 @@ struct PreviewWorker::Shared
         const uint64_t generation = requested;
         lock.unlock ();
 
+        // Nothing a build throws (memory or threads running out) may leave
+        // this thread: that would end the program. The build is dropped,
+        // and the next request tries again.
         std::vector<Contour> contours;
-        const bool built = preview_build (
-          request,
-          [&] { return newest.load (std::memory_order_relaxed) == generation; },
-          contours);
+        bool built = false;
+        try
+          {
+            built = preview_build (
+              request,
+              [&] { return newest.load (std::memory_order_relaxed) == generation; },
+              contours);
+          }
+        catch (...)
+          {
+            built = false;
+          }
 
         lock.lock ();
         if (closed)
           return;
         if (built && generation == requested)
           {
-            done   = generation;
-            result = std::make_shared<const std::vector<Contour>> (std::move (contours));
-            if (ready)
-              ready ();
+            try
+              {
+                result = std::make_shared<const std::vector<Contour>> (std::move (contours));
+                done   = generation;
+                if (ready)
+                  ready ();
+              }
+            catch (...)
+              {
+              }
             finished.notify_all ();
           }
       }

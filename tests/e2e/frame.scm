@@ -56,7 +56,7 @@
               (loop (- i 1) (cons (gimp-procedural-db-proc-arg "plug-in-wedgeline" i) acc))))
         "parameters")
       (wl-check-equal 1 (car query) "one procedure")
-      (wl-check-equal (quote ("<Image>/Edit/Wedgeline...")) (cadr query) "menu entry")
+      (wl-check-equal (quote ("<Image>/Edit/Stroke/Wedgeline...")) (cadr query) "menu entry")
       (wl-check-equal (quote ("*")) (list-ref query 7) "image types"))))
 
 (wl-test "non-interactive: strokes with the values passed, stores nothing"

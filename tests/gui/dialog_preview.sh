@@ -157,14 +157,14 @@ gui_check "its pixels are untouched" 0 \
 new_ground_image
 wl_set_stored_block "$WL_DEFAULTS"
 wl_open_dialog "$WL_IMAGE" "$WL_LAYER" "$out/run"
-gui_key "$WL_WINDOW" alt+p
+gui_key "$WL_WINDOW" alt+v
 shoot "$out/off" "$area"
 gui_check "Preview off shows no stroke" 0 "$(stroke_pixels "$out/off-area.png")"
 wl_finish_dialog "$WL_WINDOW" "$out/run" Escape
 wl_open_dialog "$WL_IMAGE" "$WL_LAYER" "$out/run"
 shoot "$out/still-off" "$area"
 gui_check "Preview off is remembered in the next run" 0 "$(stroke_pixels "$out/still-off-area.png")"
-gui_key "$WL_WINDOW" alt+p
+gui_key "$WL_WINDOW" alt+v
 shoot "$out/on-again" "$area"
 gui_check "Preview on again shows the stroke" 0 \
   "$(gui_pixels_differing "$out/opened-area.png" "$out/on-again-area.png")"

@@ -25,6 +25,6 @@
                          '(0 1 2 3 4 5 6 7 8 9 10 11))
                     "the parameters' names (read back canonical)")
     ; The menu label is kept as written; GIMP shows it translated.
-    (wl-check-equal "<Image>/Edit/Wedgeline..."
+    (wl-check-equal "<Image>/Edit/Stroke/Wedgeline..."
                     (car (cadr (gimp-plugins-query "Wedgeline")))
                     "the menu path")))

@@ -10,7 +10,7 @@
 (wl-test "registered under Edit as Wedgeline... for images of every type"
   (lambda ()
     (wl-check-equal
-      '("menu-label Wedgeline..." "menu-path <Image>/Edit" "image-types *")
+      '("menu-label Wedgeline..." "menu-path <Image>/Edit/[Stroke]" "image-types *")
       (wl-take (wl-probe-registration) 3)
       "registration")))
 
