@@ -362,9 +362,9 @@ private:
                             0, 0, picture_.width, picture_.height, area_type_,
                             picture_.data.data (), picture_.width * picture_.bpp);
     if (log_)
-      log ("drawn %" G_GUINT64_FORMAT " %.1f %.1f %.3f %d %d %.1f", generation_,
+      log ("drawn %" G_GUINT64_FORMAT " %.1f %.1f %.3f %d %d %.1f %.2f %.2f", generation_,
            (read - start) / 1000.0, (now_us () - read) / 1000.0, view.scale,
-           view.width, view.height, (now_us () - requested_at_) / 1000.0);
+           view.width, view.height, (now_us () - requested_at_) / 1000.0, view.x, view.y);
   }
 
   // A line of the timing log that the benchmark and the dialog tests read,
@@ -372,7 +372,8 @@ private:
   // requested (and the tolerance it follows), built (with the milliseconds
   // since its request) and drawn (the milliseconds reading the pixels, then
   // rasterising and compositing; the view's scale, width and height; the
-  // milliseconds since the newest request).
+  // milliseconds since the newest request; the image point at the view's
+  // top left corner).
   void log (const char *format, ...) const G_GNUC_PRINTF (2, 3)
   {
     FILE *file = std::fopen (log_, "a");

@@ -11,6 +11,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/gui-lib.sh"
 source "$here/wedgeline-gui.sh"
 
+# Every drawing of a new build is logged on GIMP's console (gimp.log).
+export WEDGELINE_PREVIEW_TIMES=1
 wl_test_start "$@"
 out=$WL_OUT
 
@@ -84,6 +86,23 @@ changed ()
 }
 changed "start width" alt+s ctrl+a 3 0 Tab
 changed "exponent" alt+x ctrl+a 0 period 5 Tab
+# Typing is followed without leaving the field, after a short pause (as in
+# GIMP's own filters); text that reads as no number changes nothing.
+drawings () { grep -c 'wedgeline preview: drawn' "$GUI_TMP/gimp.log"; }
+more_drawings () { (($(drawings) > $1)); }
+before=$(drawings)
+gui_key "$WL_WINDOW" alt+e ctrl+a && gui_type "$WL_WINDOW" 14
+gui_check "a width typed, the field not left, is shown" yes \
+  "$(gui_retry 10 more_drawings "$before" && echo yes || echo no)"
+shoot "$out/typed" "$area"
+gui_check "the preview follows the typed end width" yes \
+  "$( [[ $(gui_pixels_differing "$previous" "$out/typed-area.png") != 0 ]] && echo yes || echo no)"
+previous=$out/typed-area.png
+before=$(drawings)
+gui_key "$WL_WINDOW" ctrl+a && gui_type "$WL_WINDOW" x9
+sleep 2
+gui_check "text that reads as no number draws nothing new" "$before" "$(drawings)"
+gui_key "$WL_WINDOW" ctrl+a && gui_type "$WL_WINDOW" 14 && gui_key "$WL_WINDOW" Tab
 gui_key "$WL_WINDOW" alt+l
 changed "cap" alt+j shift+Tab space
 wl_finish_dialog "$WL_WINDOW" "$out/run" Escape

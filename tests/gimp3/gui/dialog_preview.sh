@@ -194,6 +194,27 @@ for row in "${edits[@]}"; do
     "$(pv_compare "$out/edited-$what.png" "$out/stroke-$what.png")"
 done
 
+# Typing is followed without leaving the field (after a short pause, as
+# in GIMP's own filters): the preview shows what a run with the typed width
+# paints; text that reads as no number changes nothing.
+pv_new_image
+pv_open
+pv_picture "$out/typing-before.png"
+mark=$(pv_lines)
+gui_key "$WL_WINDOW" alt+w ctrl+a && gui_type "$WL_WINDOW" 30
+gui_check "a width typed, the field not left, is shown" yes \
+  "$(gui_retry 10 pv_drawn_since "$mark" && echo yes || echo "no new drawing: $(tail -n 3 "$log")")"
+pv_cut "$out/typed.png"
+mark=$(pv_lines)
+gui_key "$WL_WINDOW" alt+w ctrl+a && gui_type "$WL_WINDOW" x9
+sleep 2
+gui_check "text that reads as no number builds nothing" 0 \
+  "$(awk -v mark="$mark" 'NR > mark && $1 == "requested"' "$log" | wc -l)"
+wl_finish_dialog "$WL_WINDOW" "$out/run" "(#f)" alt+c
+pv_stroke_picture "30 2 4 0.5 color butt miter 10 yes" "$out/typed-ok.png"
+gui_check "the width typed is shown as a run with it paints" equal \
+  "$(pv_compare "$out/typed.png" "$out/typed-ok.png")"
+
 # Cancel after all those builds and pictures: the image is as it was, clean,
 # with its one path and no channel, nothing selected and nothing painted.
 edited_image=$cancelled_image
@@ -278,6 +299,73 @@ gui_check "ticked again, the preview shows the stroke" 0 \
   "$(gui_pixels_differing "$out/on.png" "$out/on-again.png")"
 wl_finish_dialog "$WL_WINDOW" "$out/run" "(#f)" Escape
 
+# Zoomed in on a round cap at the image's middle (Ctrl and the wheel over
+# the preview, as in GIMP's own previews: 1:1, 150, 200, 300, 400 %, then
+# 550 and 800 %), the preview keeps that point in its middle and shows the
+# cap as OK paints it, magnified: its pixels are those of OK's picture at
+# the view, within antialiasing (no more than 3 % of them half the
+# contrast off, where GIMP's pixel edges and the preview's finer ones
+# differ).
+pv_cap_image ()
+{
+  local ids
+  ids=$(gui_send "
+    (let* ((image (car (gimp-image-new 200 100 RGB)))
+           (layer (car (gimp-layer-new image \"Background\" 200 100 RGB-IMAGE
+                                       100 LAYER-MODE-NORMAL)))
+           (path  (car (gimp-path-new image \"Path\"))))
+      (gimp-image-insert-layer image layer 0 0)
+      (gimp-context-push)
+      (gimp-context-set-foreground '($GREEN))
+      (gimp-drawable-fill layer FILL-FOREGROUND)
+      (gimp-context-pop)
+      (gimp-image-insert-path image path 0 0)
+      (gimp-path-stroke-new-from-points
+        path 0 #(100 50 100 50 100 50  190 50 190 50 190 50) FALSE)
+      (gimp-image-set-selected-paths image (vector path))
+      (gimp-image-clean-all image)
+      (list image layer))") || gui_fail "cannot make the cap's image"
+  read -r WL_IMAGE WL_LAYER < <(wl_numbers <<< "$ids")
+}
+wl_set_stored "40 40 1 0.5 color round miter 10 yes"
+pv_cap_image
+wl_stroke "$WL_IMAGE" "$WL_LAYER" "40 40 1 0.5 color round miter 10 yes"
+wl_save_png "$WL_IMAGE" "$out/cap-ok.png"
+pv_cap_image
+pv_open
+pv_picture "$out/cap-fit.png"
+IFS='x+' read -r cw ch cx cy <<< "$PV_LAST_GEOMETRY"
+PV_GEOMETRY=$PV_LAST_GEOMETRY
+for zoom in "4 4" "8 2"; do
+  read -r percent clicks <<< "$zoom"
+  mark=$(pv_lines)
+  gui_focus "$WL_WINDOW"
+  xdotool mousemove --window "$WL_WINDOW" $((cx + cw / 2)) $((cy + ch / 2)) keydown ctrl \
+          click --repeat "$clicks" --delay 150 4 keyup ctrl
+  gui_retry 10 awk -v mark="$mark" -v s="$percent" \
+    'NR > mark && $1 == "drawn" && $5 + 0 == s { found = 1 } END { exit ! found }' "$log" \
+    || { cat "$log" >&2; gui_fail "the preview did not zoom to ${percent}00 %"; }
+  sleep 1
+  pv_cut "$out/cap-$percent.png"
+  # The view of the last drawing: its corner and the image point in its
+  # middle.
+  read -r vx vy < <(awk '$1 == "drawn" { x = $9; y = $10 } END { print x, y }' "$log")
+  # (Within a pixel: the view's corner is a whole pixel of the image.)
+  gui_check "at ${percent}00 % the preview's middle stays on the cap's centre (100, 50)" kept \
+    "$(awk -v x="$vx" -v y="$vy" -v w="$cw" -v h="$ch" -v s="$percent" 'BEGIN {
+         mx = x + w / 2 / s; my = y + h / 2 / s
+         if (mx >= 99 && mx <= 101 && my >= 49 && my <= 51) print "kept"
+         else printf "the middle at %.2f %.2f\n", mx, my }')"
+  convert "$out/cap-ok.png" -crop "$((cw / percent + 1))x$((ch / percent + 1))+${vx%.*}+${vy%.*}" \
+          +repage -filter point -resize "$((percent * 100))%" -crop "${cw}x${ch}+0+0" +repage \
+          "$out/cap-ok-$percent.png"
+  off=$(compare -metric AE -fuzz 50% "$out/cap-$percent.png" "$out/cap-ok-$percent.png" null: 2>&1)
+  gui_check "at ${percent}00 % the preview shows the cap as OK paints it" yes \
+    "$(awk -v o="$off" -v n=$((cw * ch)) 'BEGIN { print (o + 0 <= 0.03 * n ? "yes" : o " of " n " pixels off") }')"
+done
+PV_GEOMETRY=
+wl_finish_dialog "$WL_WINDOW" "$out/run" "(#f)" Escape
+
 # A path of 20,000 anchors over a 1000 x 1000 image, 50 rows of 400 small
 # loops (imported from an SVG file: Script-Fu runs out of memory making the
 # points), with round joins at the finest tolerance, a square of 300 pixels
@@ -348,5 +436,8 @@ gui_check "20,000 anchors: OK closes the dialog within a second while building" 
 gui_wait_bg "$out/run" 120 || gui_fail "the run did not end after OK"
 gui_check "20,000 anchors: OK strokes" "(#t)" "$(cat "$out/run")"
 gui_check "no plug-in crashed" 0 "$(grep -ci 'crash' "$GUI_TMP/gimp.log")"
+# GIMP checks the mnemonic of every field as the dialog is made.
+gui_check "GIMP found a mnemonic for every field, none shared" "" \
+  "$(grep -i 'mnemonic' "$GUI_TMP/gimp.log")"
 
 gui_summary
