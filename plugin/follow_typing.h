@@ -44,10 +44,18 @@ take_typed (gpointer data) noexcept
   // The source ends with this call: its id is no longer the widget's.
   g_object_steal_data (G_OBJECT (spin), TIMER_KEY);
 
-  double value = 0.0;
-  if (! read_number (gtk_entry_get_text (GTK_ENTRY (spin)), value))
-    return G_SOURCE_REMOVE;
+  // Left (Tab, a click elsewhere) or Enter pressed meanwhile: the spin
+  // button has taken the text itself and written its value back, perhaps
+  // rounded to the digits it shows; that text is not the user's.
   GtkAdjustment *adjustment = gtk_spin_button_get_adjustment (spin);
+  const gchar   *text       = gtk_entry_get_text (GTK_ENTRY (spin));
+  gchar *shown = g_strdup_printf ("%0.*f", static_cast<int> (gtk_spin_button_get_digits (spin)),
+                                  gtk_adjustment_get_value (adjustment));
+  const bool rewritten = g_strcmp0 (text, shown) == 0;
+  g_free (shown);
+  double value = 0.0;
+  if (! gtk_widget_has_focus (GTK_WIDGET (spin)) || rewritten || ! read_number (text, value))
+    return G_SOURCE_REMOVE;
   const double lower = gtk_adjustment_get_lower (adjustment);
   const double upper = gtk_adjustment_get_upper (adjustment);
   value = value < lower ? lower : value > upper ? upper : value;

@@ -93,7 +93,7 @@ more_drawings () { (($(drawings) > $1)); }
 before=$(drawings)
 gui_key "$WL_WINDOW" alt+e ctrl+a && gui_type "$WL_WINDOW" 14
 gui_check "a width typed, the field not left, is shown" yes \
-  "$(gui_retry 10 more_drawings "$before" && echo yes || echo no)"
+  "$(gui_retry "$GUI_STATE_TIMEOUT" more_drawings "$before" && echo yes || echo no)"
 shoot "$out/typed" "$area"
 gui_check "the preview follows the typed end width" yes \
   "$( [[ $(gui_pixels_differing "$previous" "$out/typed-area.png") != 0 ]] && echo yes || echo no)"

@@ -203,7 +203,7 @@ pv_picture "$out/typing-before.png"
 mark=$(pv_lines)
 gui_key "$WL_WINDOW" alt+w ctrl+a && gui_type "$WL_WINDOW" 30
 gui_check "a width typed, the field not left, is shown" yes \
-  "$(gui_retry 10 pv_drawn_since "$mark" && echo yes || echo "no new drawing: $(tail -n 3 "$log")")"
+  "$(gui_retry "$GUI_STATE_TIMEOUT" pv_drawn_since "$mark" && echo yes || echo "no new drawing: $(tail -n 3 "$log")")"
 pv_cut "$out/typed.png"
 mark=$(pv_lines)
 gui_key "$WL_WINDOW" alt+w ctrl+a && gui_type "$WL_WINDOW" x9
@@ -342,7 +342,7 @@ for zoom in "4 4" "8 2"; do
   gui_focus "$WL_WINDOW"
   xdotool mousemove --window "$WL_WINDOW" $((cx + cw / 2)) $((cy + ch / 2)) keydown ctrl \
           click --repeat "$clicks" --delay 150 4 keyup ctrl
-  gui_retry 10 awk -v mark="$mark" -v s="$percent" \
+  gui_retry "$GUI_STATE_TIMEOUT" awk -v mark="$mark" -v s="$percent" \
     'NR > mark && $1 == "drawn" && $5 + 0 == s { found = 1 } END { exit ! found }' "$log" \
     || { cat "$log" >&2; gui_fail "the preview did not zoom to ${percent}00 %"; }
   sleep 1
