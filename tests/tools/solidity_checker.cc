@@ -13,6 +13,8 @@
 // closing point; 2: two tapered strokes that cross. Every pixel well inside
 // the band that the taper law gives the stroke (band_pixels) must be the
 // fill colour too: a notch that the core's own polygons leave shows there.
+// Kind 3: the image's active path, every stroke of it, each time with
+// tapered settings drawn as for kind 1.
 //
 // The drawable is an RGB layer of the image; it is filled white before each
 // stroke. Paths and settings come from a generator seeded with `seed`, so a
@@ -57,7 +59,8 @@ query ()
     { GIMP_PDB_INT32,    (gchar *) "seed",     (gchar *) "Seed of the paths and settings" },
     { GIMP_PDB_INT32,    (gchar *) "count",    (gchar *) "Number of strokes" },
     { GIMP_PDB_INT32,    (gchar *) "kind",
-      (gchar *) "0 any paths, 1 closed tapered curves, 2 crossing strokes" },
+      (gchar *) "0 any paths, 1 closed tapered curves, 2 crossing strokes, "
+                "3 the image's active path" },
   };
   static const GimpParamDef results[] =
   {
@@ -197,6 +200,8 @@ random_shaped_case (std::uint32_t seed, int k, int width, int height, int kind)
   v.tolerance   = draw.log_between (0.05, 2.0);
   draw_styles (draw, v);
 
+  if (kind == 3)
+    return c;
   if (kind == 1)
     {
       const int anchors = 3 + draw.pick (4);
@@ -488,8 +493,31 @@ run (const gchar *, gint, const GimpParam *param, gint *nreturn_vals,
   const gint32 kind     = param[5].data.d_int32;
   const gint   width    = gimp_drawable_width (drawable);
   const gint   height   = gimp_drawable_height (drawable);
-  if (! gimp_drawable_is_rgb (drawable) || count < 0 || kind < 0 || kind > 2)
+  if (! gimp_drawable_is_rgb (drawable) || count < 0 || kind < 0 || kind > 3)
     return;
+
+  // The active path's strokes, for kind 3.
+  std::vector<std::vector<double>> given;
+  std::vector<bool>                given_closed;
+  if (kind == 3)
+    {
+      const gint32 path = gimp_image_get_active_vectors (image);
+      gint n = 0;
+      gint *ids = path < 0 ? nullptr : gimp_vectors_get_strokes (path, &n);
+      for (gint i = 0; i < n; i++)
+        {
+          gint count_points = 0;
+          gdouble *points = nullptr;
+          gboolean closed = FALSE;
+          gimp_vectors_stroke_get_points (path, ids[i], &count_points, &points, &closed);
+          given.emplace_back (points, points + count_points);
+          given_closed.push_back (closed != FALSE);
+          g_free (points);
+        }
+      g_free (ids);
+      if (given.empty ())
+        return;
+    }
 
   gegl_init (nullptr, nullptr);
   gimp_context_push ();
@@ -500,8 +528,13 @@ run (const gchar *, gint, const GimpParam *param, gint *nreturn_vals,
   std::vector<guchar> pixels (static_cast<std::size_t> (width) * height * 3);
   for (gint k = 0; k < count; k++)
     {
-      const Case c = kind == 0 ? random_case (seed, k, width, height)
-                               : random_shaped_case (seed, k, width, height, kind);
+      Case c = kind == 0 ? random_case (seed, k, width, height)
+                         : random_shaped_case (seed, k, width, height, kind);
+      if (kind == 3)
+        {
+          c.strokes = given;
+          c.closed  = given_closed;
+        }
       gimp_drawable_fill (drawable, GIMP_FILL_WHITE);
       if (! stroke_with_plug_in (image, drawable, c))
         {
