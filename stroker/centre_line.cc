@@ -292,6 +292,20 @@ extend_end (double &x, double &y, double nx, double ny, double distance)
   y += distance * vy / len;
 }
 
+// Moves the first vertex (start) or the last (end) out for a square cap.
+void
+extend_square_cap (CentreLine &line, bool start)
+{
+  const std::size_t n = line.xs.size ();
+  const double start_width =
+    tvals.taper_shape == taper_both_ends ? tvals.width_end : tvals.width_start;
+  if (start)
+    extend_end (line.xs[0], line.ys[0], line.xs[1], line.ys[1], start_width * 0.5);
+  else
+    extend_end (line.xs[n - 1], line.ys[n - 1], line.xs[n - 2], line.ys[n - 2],
+                tvals.width_end * 0.5);
+}
+
 // Square caps of an open stroke: the first and the last vertex move outward
 // along their own segments by half the setting's width, so that the outline
 // runs past the ends (a stroke thin at both ends starts at the end width).
@@ -300,22 +314,16 @@ extend_end (double &x, double &y, double nx, double ny, double distance)
 void
 extend_square_caps (CentreLine &line)
 {
-  const std::size_t n = line.xs.size ();
-  const double start_width =
-    tvals.taper_shape == taper_both_ends ? tvals.width_end : tvals.width_start;
-  extend_end (line.xs[0], line.ys[0], line.xs[1], line.ys[1],
-              start_width * 0.5);
-  extend_end (line.xs[n - 1], line.ys[n - 1], line.xs[n - 2], line.ys[n - 2],
-              tvals.width_end * 0.5);
+  extend_square_cap (line, true);
+  extend_square_cap (line, false);
 }
 
-// Normalised arc length of every vertex. Returns the total length.
+// The arc length of every vertex, in pixels. Returns the total length.
 double
-measure_arc_length (CentreLine &line)
+measure_lengths (CentreLine &line)
 {
   const std::size_t n = line.xs.size ();
   line.arclen.resize (n);
-
   double total = 0.0;
   line.arclen[0] = 0.0;
   for (std::size_t k = 1; k < n; k++)
@@ -323,20 +331,82 @@ measure_arc_length (CentreLine &line)
       total += std::sqrt (squared_distance (line, k - 1, k));
       line.arclen[k] = total;
     }
+  return total;
+}
+
+// Normalised arc length of every vertex. Returns the total length.
+double
+measure_arc_length (CentreLine &line)
+{
+  const double total = measure_lengths (line);
   for (double &a : line.arclen)
     a /= total;
   return total;
 }
 
+// The checks before flattening: false when the points give no stroke at
+// all. `whole` is the count of whole anchors' doubles.
+bool
+strokable (const double *points, int num_points, int &whole)
+{
+  // A count that is not a multiple of six: the last, partial anchor is not
+  // read.
+  whole = num_points / doubles_per_anchor * doubles_per_anchor;
+  if (points == nullptr || whole < 2 * doubles_per_anchor)
+    return false;
+  // As in build_centre_line.
+  return all_finite (points, whole)
+         && std::isfinite (tvals.tolerance) && tvals.tolerance > 0.0;
+}
+
 } // namespace
+
+PieceBuild
+build_line_piece (const double *points,
+                  int           num_points,
+                  bool          square_start,
+                  bool          square_end,
+                  const Box    *image,
+                  CentreLine   &line)
+{
+  line.xs.clear ();
+  line.ys.clear ();
+  line.arclen.clear ();
+  line.corner.clear ();
+  line.closed = false;
+  int whole = 0;
+  if (! strokable (points, num_points, whole))
+    return PieceBuild::nothing;
+  if (! flatten_centre_line (points, whole, false, image, line))
+    return line.xs.size () >= max_centre_line_vertices ? PieceBuild::too_long
+                                                       : PieceBuild::nothing;
+  drop_repeated_vertices (line);
+  if (line.xs.size () < 2)
+    return PieceBuild::nothing;
+  if (tvals.cap == 2 && (square_start || square_end))
+    {
+      if (square_start)
+        extend_square_cap (line, true);
+      if (square_end)
+        extend_square_cap (line, false);
+      drop_repeated_vertices (line);
+      if (line.xs.size () < 2)
+        return PieceBuild::nothing;
+    }
+  const double total = measure_lengths (line);
+  return std::isfinite (total) && total > 0.0 ? PieceBuild::built : PieceBuild::nothing;
+}
 
 bool
 build_centre_line (const double *points,
                    int           num_points,
                    bool          closed,
                    CentreLine   &line,
-                   const Box    *image)
+                   const Box    *image,
+                   bool         *too_long)
 {
+  if (too_long != nullptr)
+    *too_long = false;
   line.xs.clear ();
   line.ys.clear ();
   line.arclen.clear ();
@@ -359,7 +429,11 @@ build_centre_line (const double *points,
     return false;
 
   if (! flatten_centre_line (points, whole, closed, image, line))
-    return false;
+    {
+      if (too_long != nullptr)
+        *too_long = line.xs.size () >= max_centre_line_vertices;
+      return false;
+    }
   drop_repeated_vertices (line);
   // All vertices on one spot: a length of 0, nothing to draw.
   if (line.xs.size () < 2)

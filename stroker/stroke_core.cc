@@ -563,6 +563,151 @@ round_caps (const CentreLine &line, StrokeOut &out)
   round_cap (out, last, last - vertex (line, n - 2), line.arclen[n - 1], 1.0);
 }
 
+// The anchors `first` to `last` of a stroke of `anchors` anchors (taken
+// round, for the closing segment of a closed stroke), as control points.
+void
+piece_points (const double *points, int anchors, int first, int last,
+              std::vector<double> &out)
+{
+  out.clear ();
+  for (int a = first; a <= last; a++)
+    {
+      const double *p = points + 6 * (a % anchors);
+      out.insert (out.end (), p, p + 6);
+    }
+}
+
+// A stroke whose centre line would keep more than max_centre_line_vertices
+// vertices, stroked in pieces of consecutive segments that each keep fewer,
+// one piece's line at a time. The pieces share their end anchors; each
+// one's vertices carry their share of the whole stroke's length, measured
+// over the pieces first, so the taper runs over the whole stroke as it does
+// over a stroke built whole, and where two pieces meet the anchor gets its
+// join from a line of the vertex before it and the one after. Caps go only
+// on the stroke's own ends; a closed stroke's closing point gets its
+// closing join. Progress climbs over the pieces in turn.
+void
+stroke_in_pieces (const double *points, int num_points, bool closed,
+                  int stroke_index, int stroke_count, StrokeSink &sink, const Box *image)
+{
+  const int anchors  = num_points / 6;
+  const int segments = closed ? anchors : anchors - 1;
+  thread_local CentreLine piece;
+  std::vector<double> part;
+  const auto build = [&] (int k, int span)
+  {
+    const int first = k * span, last = std::min (segments, first + span);
+    piece_points (points, anchors, first, last, part);
+    const bool open_start = ! closed && first == 0, open_end = ! closed && last == segments;
+    return build_line_piece (part.data (), static_cast<int> (part.size ()),
+                             open_start, open_end, image, piece);
+  };
+
+  // The pieces' lengths, halving the pieces until every one fits.
+  std::vector<double> lengths;
+  int span = std::max (1, segments / 2);
+  for (bool fits = false; ! fits; )
+    {
+      fits = true;
+      lengths.clear ();
+      for (int k = 0; k * span < segments && fits; k++)
+        {
+          const PieceBuild r = build (k, span);
+          if (r == PieceBuild::too_long)
+            fits = false;
+          lengths.push_back (r == PieceBuild::built ? piece.arclen.back () : 0.0);
+        }
+      if (! fits)
+        {
+          if (span == 1)
+            return;
+          span = std::max (1, span / 2);
+        }
+    }
+  double total = 0.0;
+  for (double l : lengths)
+    total += l;
+  if (! (std::isfinite (total) && total > 0.0))
+    return;
+
+  StrokeOut out (sink);
+  const int pieces = static_cast<int> (lengths.size ());
+  CentreLine seam;   // where two pieces meet: three vertices
+  seam.xs.resize (3);
+  seam.ys.resize (3);
+  seam.arclen.resize (3);
+  bool have_before = false, have_first = false;
+  Vec before_prev {}, before_at {}, first_at {}, first_next {};
+  double before_f = 0.0, first_next_f = 0.0;
+  double done = 0.0;
+  for (int k = 0; k < pieces; k++)
+    {
+      if (lengths[k] == 0.0 || build (k, span) != PieceBuild::built)
+        {
+          done += lengths[k];
+          have_before = false;
+          continue;
+        }
+      for (double &a : piece.arclen)
+        a = std::min (1.0, (done + a) / total);
+      done += lengths[k];
+      if (k == pieces - 1)
+        piece.arclen.back () = 1.0;
+      follow_taper_law (piece);
+
+      const std::size_t n = piece.xs.size ();
+      const int index = stroke_index * pieces + k, count = stroke_count * pieces;
+      if (n >= 3)
+        vertex_loop (piece, index, count, out);
+      else
+        two_vertex_polygon (piece, out);
+      if (! closed && tvals.cap == 1)
+        {
+          if (k == 0)
+            round_cap (out, vertex (piece, 0), vertex (piece, 1) - vertex (piece, 0),
+                       piece.arclen[0], -1.0);
+          if (k == pieces - 1)
+            round_cap (out, vertex (piece, n - 1), vertex (piece, n - 1) - vertex (piece, n - 2),
+                       piece.arclen[n - 1], 1.0);
+        }
+
+      // The join where the last piece ended and this one starts.
+      if (have_before && vertex (piece, 0).x == before_at.x && vertex (piece, 0).y == before_at.y)
+        {
+          const Vec at = vertex (piece, 0), next = vertex (piece, 1);
+          seam.xs = { before_prev.x, at.x, next.x };
+          seam.ys = { before_prev.y, at.y, next.y };
+          seam.arclen = { before_f, piece.arclen[0], piece.arclen[1] };
+          seam.corner.clear ();
+          vertex_loop (seam, 0, 0, out);
+        }
+      if (! have_first && k == 0)
+        {
+          have_first   = true;
+          first_at     = vertex (piece, 0);
+          first_next   = vertex (piece, 1);
+          first_next_f = piece.arclen[1];
+        }
+      have_before = true;
+      before_prev = vertex (piece, n - 2);
+      before_at   = vertex (piece, n - 1);
+      before_f    = piece.arclen[n - 2];
+    }
+
+  // The closing point: the line before it, from the last piece, and after
+  // it, from the first.
+  if (closed && have_first && have_before
+      && before_at.x == first_at.x && before_at.y == first_at.y)
+    {
+      CentreLine closing;
+      closing.closed = true;
+      closing.xs     = { first_at.x, first_next.x, before_prev.x, first_at.x };
+      closing.ys     = { first_at.y, first_next.y, before_prev.y, first_at.y };
+      closing.arclen = { 0.0, first_next_f, before_f, 1.0 };
+      closing_join (closing, out);
+    }
+}
+
 } // namespace
 
 void
@@ -577,8 +722,11 @@ stroke_core (const double *points,
   // The centre line's arrays keep their room from one stroke to the next:
   // a run of long strokes allocates them about once rather than per stroke.
   thread_local CentreLine line;
-  if (build_centre_line (points, num_points, closed, line, image))
+  bool too_long = false;
+  if (build_centre_line (points, num_points, closed, line, image, &too_long))
     stroke_centre_line (line, stroke_index, stroke_count, sink);
+  else if (too_long)
+    stroke_in_pieces (points, num_points, closed, stroke_index, stroke_count, sink, image);
 }
 
 void

@@ -72,7 +72,7 @@ struct CentreLine
 };
 
 // Most vertices the simplified centre line of one stroke may have; a stroke
-// with more draws nothing. The centre line is simplified as it is
+// with more is stroked in pieces of at most this many (stroke_core). The centre line is simplified as it is
 // flattened, so straight runs cost nothing against it, however finely they
 // were cut. Without a bound the work of one stroke has none either: each
 // segment may flatten to as many as 2^20 vertices (the depth limit), and a
@@ -118,11 +118,28 @@ constexpr std::size_t max_extra_arc_samples = std::size_t (1) << 20;
 // rather than to the tolerance: it stays that far off, its length (which
 // the taper law measures) all but exact, and a far anchor costs a few
 // vertices instead of more halvings than the depth limit allows.
+// With `too_long`, it tells whether the stroke drew nothing because its
+// line would keep more than max_centre_line_vertices; stroke_core then
+// strokes it in pieces.
 bool build_centre_line (const double *points,
                         int           num_points,
                         bool          closed,
                         CentreLine   &line,
-                        const Box    *image = nullptr);
+                        const Box    *image = nullptr,
+                        bool         *too_long = nullptr);
+
+// One piece of a stroke too long to build whole: the open line through its
+// anchors, flattened, simplified and cut to the image as build_centre_line
+// does, its first or last vertex moved out for a square cap where asked,
+// with arclen holding each vertex's length along the piece in pixels (not
+// normalised) and no vertex of the taper law yet.
+enum class PieceBuild { built, nothing, too_long };
+PieceBuild build_line_piece (const double *points,
+                             int           num_points,
+                             bool          square_start,
+                             bool          square_end,
+                             const Box    *image,
+                             CentreLine   &line);
 
 // Splits every segment along which the half width, interpolated straight
 // between its ends, would stray from the taper law by more than half the

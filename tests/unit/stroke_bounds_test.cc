@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "stroke_core.h"
@@ -19,26 +20,57 @@ using StrokeBounds = StrokerTest;
 
 // Anchors (k, 0), k = 0 .. count - 1, with the handles on them: every
 // segment is 1 pixel long and flat at once, and the simplification leaves
-// the two ends. With `zigzag` every odd anchor lies a pixel off the line, so
-// that every vertex stays.
+// the two ends. With `zigzag` every odd anchor lies that far off the line,
+// so that past half the tolerance every vertex stays.
 std::vector<double>
-unit_steps (std::size_t count, bool zigzag = false)
+unit_steps (std::size_t count, double zigzag = 0.0)
 {
   std::vector<double> points;
   points.reserve (6 * count);
   for (std::size_t k = 0; k < count; k++)
     for (int j = 0; j < 3; j++)
-      points.insert (points.end (), { static_cast<double> (k),
-                                      zigzag && k % 2 == 1 ? 1.0 : 0.0 });
+      points.insert (points.end (), { static_cast<double> (k), k % 2 == 1 ? zigzag : 0.0 });
   return points;
 }
 
-// The bound counts the vertices of the simplified line: a straight line cut
-// into any number of pieces draws, as one polygon; a line of the budget's
-// corners draws, one more corner draws nothing.
-TEST_F (StrokeBounds, AStrokeOfTheBudgetDrawsOneOfMoreDrawsNothing)
+// Whether a few points are covered, as the polygons come, and how many
+// polygons and whether the progress climbs.
+class ProbeSink final : public StrokeSink
 {
-  tvals.exponent = 1.0;   // the taper law adds no vertex
+public:
+  explicit ProbeSink (std::vector<Point> probes)
+    : probes (std::move (probes)), covered (this->probes.size (), false) {}
+
+  void polygon (const double *coords, int count) override
+  {
+    polygons++;
+    take_start ();
+    const std::vector<double> poly (coords, coords + count);
+    for (std::size_t k = 0; k < probes.size (); k++)
+      if (! covered[k] && inside_polygon (poly, probes[k].x, probes[k].y))
+        covered[k] = true;
+  }
+  void progress (double fraction) override
+  {
+    climbs = climbs && fraction >= last;
+    last = fraction;
+  }
+
+  std::vector<Point> probes;
+  std::vector<bool>  covered;
+  std::size_t        polygons = 0;
+  double             last = 0.0;
+  bool               climbs = true;
+};
+
+// The bound counts the vertices of the simplified line: a straight line cut
+// into any number of pieces draws as one polygon, a line of the budget's
+// corners is built whole, and one of more corners is stroked in pieces:
+// all of it, tapered over its whole length, with progress that climbs.
+TEST_F (StrokeBounds, AStrokeOfTheBudgetIsBuiltWholeOneOfMoreInPieces)
+{
+  tvals = settings (10, 2, 0, 0);
+  tvals.exponent  = 1.0;   // the taper law adds no vertex
   CentreLine line;
   const std::vector<double> straight = unit_steps (max_centre_line_vertices + 1);
   ASSERT_TRUE (build_centre_line (straight.data (), static_cast<int> (straight.size ()),
@@ -46,18 +78,34 @@ TEST_F (StrokeBounds, AStrokeOfTheBudgetDrawsOneOfMoreDrawsNothing)
   EXPECT_EQ (line.xs.size (), 2u);
   EXPECT_EQ (stroke_alone (straight).polygons.size (), 1u);
 
-  const std::vector<double> at_budget = unit_steps (max_centre_line_vertices, true);
+  const std::vector<double> at_budget = unit_steps (max_centre_line_vertices, 0.3);
   ASSERT_TRUE (build_centre_line (at_budget.data (), static_cast<int> (at_budget.size ()),
                                   false, line));
   EXPECT_EQ (line.xs.size (), max_centre_line_vertices);
 
-  const std::vector<double> past = unit_steps (max_centre_line_vertices + 1, true);
+  const std::size_t n = max_centre_line_vertices + 1;
+  const std::vector<double> past = unit_steps (n, 0.3);
+  bool too_long = false;
   EXPECT_FALSE (build_centre_line (past.data (), static_cast<int> (past.size ()),
-                                   false, line));
-  const RecordingSink sink = stroke_alone (past);
-  EXPECT_TRUE (sink.polygons.empty ());
-  EXPECT_TRUE (sink.progress_values.empty ());
-  EXPECT_EQ (START, 1) << "nothing was handed over";
+                                   false, line, nullptr, &too_long));
+  EXPECT_TRUE (too_long);
+
+  // Along the line at its start, either side of the middle anchor where two
+  // pieces meet, and at its end; and across it at the middle, where the
+  // law's half width is 3 (a piece tapered over its own length alone would
+  // start there at 5).
+  const double mid = static_cast<double> (n / 2);
+  ProbeSink sink ({ { 0.5, 0 }, { mid - 0.5, 0 }, { mid, 0 }, { mid + 0.5, 0 },
+                    { static_cast<double> (n) - 1.5, 0 },
+                    { mid + 0.25, 2.5 }, { mid + 0.25, -2.5 }, { mid + 0.25, 4.2 } });
+  START = 1;
+  stroke_core (past.data (), static_cast<int> (past.size ()), false, 0, 1, sink);
+  for (std::size_t k = 0; k < 7; k++)
+    EXPECT_TRUE (sink.covered[k]) << "at " << sink.probes[k].x << ", " << sink.probes[k].y;
+  EXPECT_FALSE (sink.covered[7]) << "as wide as the law, not wider";
+  EXPECT_GE (sink.polygons, n - 1);
+  EXPECT_TRUE (sink.climbs);
+  EXPECT_DOUBLE_EQ (sink.last, 1.0);
 }
 
 // Found by the fuzzer: one segment whose handles lie near 6e144 is never
