@@ -198,6 +198,12 @@ wedgeline_run (GimpProcedure        *procedure,
   if (const char *problem = taper_values_problem (values))
     return refuse (procedure, GIMP_PDB_CALLING_ERROR, problem);
 
+  // However the stroke ends, its progress goes from the status bar with it.
+  struct ProgressEnd
+  {
+    ~ProgressEnd () { gimp_progress_end (); }
+  } progress_end;
+
   // No exception crosses into libgimp: one that the stroke raises (memory
   // running out) ends the run as a failure of its own.
   try

@@ -316,8 +316,17 @@ run (const gchar      *name,
     }
 
   // The driver opens the run's undo group itself, for its final phase only.
+  // However it ends, its progress goes from the status bar with it.
   std::string failure;
-  if (! wedgeline (drawable, image, vectors, failure))
+  bool        stroked = false;
+  {
+    struct ProgressEnd
+    {
+      ~ProgressEnd () { gimp_progress_end (); }
+    } progress_end;
+    stroked = wedgeline (drawable, image, vectors, failure);
+  }
+  if (! stroked)
     {
       refuse (nreturn_vals, GIMP_PDB_EXECUTION_ERROR, std::move (failure));
       return;

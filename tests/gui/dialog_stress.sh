@@ -17,7 +17,9 @@
 # minute or two in all). WEDGELINE_STRESS_MINUTES=N walks on with new
 # seeds, each printed, until N minutes have passed (the long run, made by
 # hand: see the README of the GUI tests). A failing walk prints its seed
-# and step; STRESS_SEEDS="S..." replays chosen seeds.
+# and step; STRESS_SEEDS="S..." replays chosen seeds. (Run a copy of this
+# file for the long run if you may edit it meanwhile: bash reads a script
+# as it goes.)
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 gimp=${1:-}
@@ -226,6 +228,12 @@ walk ()
   [[ $(cat "$out/run") == "$answer" ]] \
     || { walk_fault="the run answered $(cat "$out/run") after $key (seed $seed)"; return 1; }
   gui_wait_gone "$WL_WINDOW" || { walk_fault="the dialog stayed after $key (seed $seed)"; return 1; }
+  # The run is over: its process ends, and no other dialog comes up.
+  no_plugin () { [[ -z $(plugin_pid) ]]; }
+  gui_retry "$GUI_STATE_TIMEOUT" no_plugin \
+    || { walk_fault="the plug-in still ran after its run ended (seed $seed)"; return 1; }
+  [[ -z $(xdotool search --onlyvisible --name '^Wedgeline$' 2> /dev/null) ]] \
+    || { walk_fault="a Wedgeline dialog came up after the run ended (seed $seed)"; return 1; }
   echo "  seed $seed: $n steps, ended with $key"
 }
 
@@ -238,7 +246,7 @@ for seed in "${seeds[@]}"; do
 done
 # The long run: new seeds, each printed, until the time is up.
 while [[ -z $walk_fault ]] && ((SECONDS < deadline)); do
-  seed=$(( (RANDOM << 15 | RANDOM) % 1000000 ))
+  seed=$(( $(od -An -N4 -tu4 /dev/urandom) % 1000000 ))
   walk "$seed" 200 || break
   walks=$((walks + 1))
 done
@@ -250,8 +258,11 @@ gui_check "GIMP reports no crash of the plug-in" 0 \
 # Sanitizer reports: every one that has a frame in our sources is a fault
 # of ours; the others (pango's and fontconfig's threads in GTK 2) are
 # counted and kept, not failed.
-# A ThreadSanitizer report is ours when one of the top frames of its
-# accesses is; an AddressSanitizer or UBSan report always is.
+# A ThreadSanitizer report is ours when, in the stack of one of its two
+# accesses, the first frame past the sanitizer's and the C library's own is
+# in our sources (fontconfig's threads racing the main thread, called from
+# the dialog's making, are not); an AddressSanitizer or UBSan report always
+# is.
 read -r ours others < <(perl -e '
   my ($repo, @files) = @ARGV;
   my ($ours, $others) = (0, 0);
@@ -262,8 +273,9 @@ read -r ours others < <(perl -e '
     for my $report (split /^={10,}\n/m, $text) {
       next unless $report =~ /WARNING: ThreadSanitizer/;
       my $mine = 0;
-      while ($report =~ /^  (?:Write|Read|Previous write|Previous read|Atomic)[^\n]*\n((?:    #[0-2] [^\n]*\n)+)/mg) {
-        $mine = 1 if index ($1, "$repo/") >= 0;
+      while ($report =~ /^  (?:Write|Read|Previous write|Previous read|Atomic)[^\n]*\n((?:    #\d+ [^\n]*\n)+)/mg) {
+        my ($first) = grep { ! /libtsan|libsanitizer|libc\.so|\/sysdeps\/|\/string\// } split /\n/, $1;
+        $mine = 1 if defined $first && index ($first, "$repo/") >= 0;
       }
       if ($mine) { $ours++; print STDERR "--- $file\n$report" } else { $others++ }
     }
