@@ -45,7 +45,10 @@ GUI_TOTAL_TIMEOUT=$((minutes * 60 + 600))
 # handler of SIGSEGV would otherwise end the plug-in before ASan reports.
 mkdir -p "$3"
 rm -f "$3"/asan.* "$3"/tsan.*
-export ASAN_OPTIONS="allow_user_segv_handler=0:abort_on_error=1:log_path=$3/asan"
+# Leaks are not looked for: GTK's and fontconfig's at the plug-in's exit
+# would be reported (and would keep it running a while); the unit tests'
+# sanitizer build looks for ours.
+export ASAN_OPTIONS="allow_user_segv_handler=0:abort_on_error=1:detect_leaks=0:log_path=$3/asan"
 export TSAN_OPTIONS="halt_on_error=0:second_deadlock_stack=1:log_path=$3/tsan"
 export UBSAN_OPTIONS="print_stacktrace=1:log_path=$3/ubsan"
 wl_test_start "$@"
