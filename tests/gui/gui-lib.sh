@@ -18,6 +18,9 @@
 #   gui_wait_window TITLE     wait for a visible window titled exactly TITLE
 #                             and print its id
 #   gui_wait_gone WINDOW      wait until the window no longer exists
+#   gui_log_settled           wait until GIMP has answered a request and
+#                             its log has not grown for a second: the
+#                             messages of what has just ended are in it
 #   gui_key WINDOW KEY...     focus WINDOW and send the keys to it
 #   gui_type WINDOW TEXT      focus WINDOW and type TEXT
 #   gui_screenshot WINDOW PNG save what WINDOW shows, once it has settled
@@ -167,11 +170,16 @@ gui_send ()
   "$GUI_CLIENT" --timeout "$GUI_TIMEOUT" "$GUI_PORT" "$1"
 }
 
+# The answer to an interactive call comes when its dialog closes, which is
+# the test's to decide, after however long its checks of the open dialog
+# take: the client waits as long as the whole test may, and gui_wait_bg
+# bounds the wait from the moment that should end it.
 gui_send_bg ()
 {
   local out=$1
   rm -f "$out" "$out.rc"
-  ( gui_send "$2" > "$out" 2>&1; echo $? > "$out.rc" ) &
+  ( "$GUI_CLIENT" --timeout "$GUI_TOTAL_TIMEOUT" "$GUI_PORT" "$2" > "$out" 2>&1
+    echo $? > "$out.rc" ) &
   GUI_BG_PID=$!
   GUI_BG_PIDS+=("$GUI_BG_PID")
 }
@@ -203,6 +211,18 @@ gui_wait_gone ()
   while gui_window_exists "$window"; do
     ((SECONDS < deadline)) || return 1
     sleep 0.2
+  done
+}
+
+gui_log_settled ()
+{
+  local deadline=$((SECONDS + GUI_STATE_TIMEOUT)) lines
+  while :; do
+    lines=$(wc -l < "$GUI_TMP/gimp.log")
+    gui_send "(+ 1 2)" > /dev/null
+    sleep 1
+    [[ $(wc -l < "$GUI_TMP/gimp.log") == "$lines" ]] && return 0
+    ((SECONDS < deadline)) || return 0
   done
 }
 
@@ -298,6 +318,19 @@ gui_saw ()
     done
     if [[ -n $picture ]] && timeout 20 import -window root "$picture" 2> /dev/null; then
       echo "  the screen: $picture"
+    fi
+    if [[ -n $GUI_GIMP_PID ]] && [[ -d /proc/$GUI_GIMP_PID ]]; then
+      echo "  GIMP's plug-ins running (their threads):"
+      ps -L -o pid=,lwp=,stat=,wchan:24=,etime=,args= --ppid "$GUI_GIMP_PID" 2> /dev/null \
+        | sed 's/^/    /'
+      # Where they are, when gdb is there to tell (not a dependency).
+      if command -v gdb > /dev/null; then
+        for id in $(pgrep -P "$GUI_GIMP_PID"); do
+          echo "  stacks of $id:"
+          timeout 60 gdb -batch -p "$id" -ex 'thread apply all bt 12' 2> /dev/null \
+            | grep -E '^(Thread|#)' | sed 's/^/    /'
+        done
+      fi
     fi
     echo "  GIMP's log, last lines:"
     tail -n 15 "$GUI_TMP/gimp.log" 2> /dev/null | sed 's/^/    /'

@@ -172,7 +172,8 @@ meddle ()
     watch "$(channel_saved)" "$action" | grep -q seen || gui_fail "$what: never seen"
   fi
   gui_check "$what: the run ends" ended "$(wait_run_end "$GUI_TIMEOUT" && echo ended || echo running)"
-  sleep 1
+  # What GIMP says of the run, all of it, and none in the next one's count.
+  gui_log_settled
   MESSAGES=$(messages_since "$before")
   echo "note: $what: GIMP said: ${MESSAGES:-nothing}"
   [[ -z ${MESSAGES_FORGIVEN:-} ]] || MESSAGES=$(grep -v -e "$MESSAGES_FORGIVEN" <<< "$MESSAGES")

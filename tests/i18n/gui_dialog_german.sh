@@ -61,7 +61,9 @@ gui_check "the dialog's title" Wedgeline "$(xdotool getwindowname "$WL_WINDOW")"
 for grey in 50 60 70; do
   convert "$out/dialog-de.png" -colorspace gray -negate -resize 400% -threshold "$grey%" \
           "$out/ocr-$grey.png"
-  tesseract "$out/ocr-$grey.png" "$out/ocr-$grey" -l deu > /dev/null 2>&1 \
+  # One thread: tesseract's OpenMP threads spin for cores that a busy
+  # machine does not give them, and a reading then takes minutes.
+  OMP_THREAD_LIMIT=1 tesseract "$out/ocr-$grey.png" "$out/ocr-$grey" -l deu > /dev/null 2>&1 \
     || gui_fail "tesseract failed"
   cat "$out/ocr-$grey.txt" >> "$out/ocr.txt"
 done
