@@ -8,7 +8,8 @@
 # image whose active path is the wave of build/bench/wavy_path (N vertices,
 # default 3,000, laid out for 3000 x 3000), opens the dialog, and types a
 # new start width N times (default 10) at the first zoom (the whole image),
-# then again at 1:1 (the preview zoomed in with Ctrl and the wheel). The
+# then again at 1:1 (the preview zoomed in with Ctrl and the wheel), and
+# types one N times without leaving the field (timed from the last key). The
 # plug-in, run with WEDGELINE_PREVIEW_TIMES, says on stderr how long after
 # each change it drew the stroke; this prints those times and their median.
 set -u
@@ -86,6 +87,27 @@ report ()
 echo "GIMP $(gimp --version | grep -oE '[0-9.]+$') under Xvfb, $(grep -m 1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "4000 x 3000, the wave of $vertices vertices, defaults but the start width"
 report "first zoom" "$(edit_widths)"
+
+# Typed and not left: from the last key sent to the new drawing logged
+# (the pause after the last key, 250 ms, included), polled every 10 ms.
+typed_widths ()
+{
+  local before k sent now
+  for ((k = 0; k < edits; k++)); do
+    before=$(grep -c 'wedgeline preview: drawn' "$GUI_TMP/gimp.log")
+    gui_key "$WL_WINDOW" alt+s ctrl+a && xdotool type --delay 30 "$((k % 2 ? 1 : 2))$((k % 10))"
+    sent=$(date +%s%N)
+    while (($(grep -c 'wedgeline preview: drawn' "$GUI_TMP/gimp.log") == before)); do
+      (($(date +%s%N) - sent < 10000000000)) || break
+      sleep 0.01
+    done
+    now=$(date +%s%N)
+    echo "drawn $(( (now - sent) / 1000000 ))"
+    gui_key "$WL_WINDOW" Tab
+    sleep 1
+  done
+}
+report "typed, the field not left, last key to drawing" "$(typed_widths)"
 
 # Zoomed in as far as the preview goes, 1:1 or beyond.
 shot=$GUI_TMP/fit.png
