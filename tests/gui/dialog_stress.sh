@@ -9,6 +9,8 @@
 # or Escape (it paints nothing), and the next one opens a new dialog. A
 # plug-in built with AddressSanitizer or ThreadSanitizer has its reports
 # kept in OUT_DIR, and any of them that names our sources fails the test.
+# The dialog as it opens on the large image is left as
+# OUT_DIR/large-image-dialog.png (the pictures in docs/).
 #
 #   dialog_stress.sh 2|3 PLUGIN SCRIPT_FU_CLIENT OUT_DIR
 #
@@ -214,6 +216,9 @@ walk ()
   [[ -n $pid ]] || { walk_fault="no plug-in process"; return 1; }
   read -r aw ah ax ay <<< "$(find_area)"
   [[ -n ${ay:-} ]] || { walk_fault="no preview found in the dialog"; return 1; }
+  # The dialog as the first walk opens it on the large image, untouched:
+  # the picture of the preview's size that docs/ keeps.
+  [[ -e $out/large-image-dialog.png ]] || cp "$out/dialog.png" "$out/large-image-dialog.png"
   while ((steps == 0 ? SECONDS < deadline : n < steps)); do
     n=$((n + 1))
     step
