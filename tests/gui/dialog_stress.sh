@@ -25,13 +25,7 @@
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 gimp=${1:-}
-if [[ $gimp == 3 ]]; then
-  source "$here/../gimp3/gui/gui3-lib.sh"
-  source "$here/../gimp3/gui/wedgeline-gui3.sh"
-else
-  source "$here/gui-lib.sh"
-  source "$here/wedgeline-gui.sh"
-fi
+source "$here/either-gimp.sh" "$gimp"
 (($# == 4)) || gui_fail "usage: $0 2|3 PLUGIN SCRIPT_FU_CLIENT OUT_DIR"
 shift
 
