@@ -561,9 +561,11 @@ run (const gchar *, gint, const GimpParam *param, gint *nreturn_vals,
       if (lighter > 0)
         {
           failures++;
-          char what[128];
-          std::snprintf (what, sizeof what, ": %d pixels inside lighter, the first at %d, %d (%d)\n",
-                         lighter, first % width, first / width, pixels[3 * first]);
+          char what[160];
+          std::snprintf (what, sizeof what,
+                         ": %d pixels inside lighter, the first at %d, %d (%d, inside the %s)\n",
+                         lighter, first % width, first / width, pixels[3 * first],
+                         inside[first] ? "polygons" : "law's band");
           report += describe (seed, k, c) + what;
         }
     }

@@ -1,6 +1,8 @@
 ; Real paths nobody here drew: symbolic icons of Debian's adwaita-icon-theme
 ; (scripts/install-deps test installs it), found at test time and imported
-; as GIMP paths, scaled to a 256 x 256 image (their 16-unit square 16 times).
+; as GIMP paths, scaled to a 256 x 256 image (their 16-unit square 16 times),
+; and glyph outlines of DejaVu Sans (fonts-dejavu-core) turned into paths by
+; GIMP's own text-to-path.
 ; They hold what drawn paths hold: small arcs, hooks a fraction of a pixel
 ; long, spurs that go out and back, closed outlines joined where they are
 ; not smooth, strokes that cross and touch. Shared by the GIMP 2.10 test
@@ -75,33 +77,49 @@
                                  " % more paint than GIMP's own stroke"))
         (list share paint))))
 
-; Runs MEASURE (file case -> measures) on every icon found in every style,
+; Glyphs, a text of them a source, set 110 pixels high.
+(define real-texts '("R&g" "8@\xdf;"))
+(define real-font "DejaVu Sans")
+(define real-text-size 110)
+
+; The sources: (name load) for every icon found, where (load img) puts the
+; icon's path into IMG as its only one; then the texts, loaded by
+; TEXT-LOAD (img text). Fails when too few icons are found.
+(define (real-sources import text-load)
+  (let ((icons (let loop ((names real-icons) (acc '()))
+                 (if (null? names) (reverse acc)
+                     (let ((file (real-icon-file (car names))))
+                       (loop (cdr names)
+                             (if file
+                                 (cons (list (car names) (lambda (img) (import img file))) acc)
+                                 acc)))))))
+    (wl-check (>= (length icons) real-least-icons)
+              (string-append (number->string (length icons)) " icons found: is "
+                             "adwaita-icon-theme installed (scripts/install-deps test)?"))
+    (append icons
+            (map (lambda (text)
+                   (list (string-append "text " text) (lambda (img) (text-load img text))))
+                 real-texts))))
+
+; Runs MEASURE (load case -> measures) on every source in every style,
 ; antialiased and not, checks each and writes the figures into
-; wl-out-dir/real-paths.txt; fails when too few icons are found.
-(define (real-run-all measure)
-  (let ((port (open-output-file (string-append wl-out-dir "/real-paths.txt")))
-        (found 0))
+; wl-out-dir/real-paths.txt.
+(define (real-run-all measure sources)
+  (let ((port (open-output-file (string-append wl-out-dir "/real-paths.txt"))))
     (for-each
-      (lambda (name)
-        (let ((file (real-icon-file name)))
-          (if file
-              (begin
-                (set! found (+ found 1))
-                (for-each
-                  (lambda (style)
-                    (for-each
-                      (lambda (aa)
-                        (let* ((c (list (list name #f) (car style) (cadr style) (caddr style) aa))
-                               (r (real-check c (measure file c))))
-                          (display (string-append (own-name c) " differing% "
-                                                  (number->string (car r)) " paint% "
-                                                  (number->string (cadr r)))
-                                   port)
-                          (newline port)))
-                      '(1 0)))
-                  real-styles)))))
-      real-icons)
-    (close-output-port port)
-    (wl-check (>= found real-least-icons)
-              (string-append (number->string found) " icons found: is adwaita-icon-theme "
-                             "installed (scripts/install-deps test)?"))))
+      (lambda (source)
+        (for-each
+          (lambda (style)
+            (for-each
+              (lambda (aa)
+                (let* ((c (list (list (car source) #f) (car style) (cadr style) (caddr style) aa))
+                       (r (real-check c (measure (cadr source) c))))
+                  (display (string-append (own-name c) " differing% "
+                                          (number->string (car r)) " paint% "
+                                          (number->string (cadr r)))
+                           port)
+                  (newline port)))
+              '(1 0)))
+          real-styles))
+      sources)
+    (close-output-port port)))
