@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <utility>
 
-#include "contour_points.h"
 #include "driver.h"
 #include "glib_ptr.h"
 #include "intl.h"
@@ -49,12 +49,66 @@ constexpr int32_t all_drawables = 0;
 
 const char *const image_closed = "The image was closed during the run.";
 
+// The image's selected layers and channels, put back each time the run
+// adds a channel (GIMP 3 selects what is added: the saved selection, the
+// temporary channel of the stroke) and once more when the run ends, so that
+// a run ended at any moment leaves no channel of its own selected. Only
+// those still in the image are selected again: a layer deleted meanwhile
+// still exists while the deletion can be undone, and GIMP asserts when it
+// is asked to select it. GIMP refuses an empty list, and selecting layers
+// unselects the channels.
+class SelectedItems
+{
+public:
+  explicit SelectedItems (GimpImage *image)
+    : image_ (image),
+      layers_ (gimp_image_get_selected_layers (image)),
+      channels_ (gimp_image_get_selected_channels (image))
+  {
+  }
+
+  ~SelectedItems () { restore (); }
+
+  SelectedItems (const SelectedItems &) = delete;
+  SelectedItems &operator= (const SelectedItems &) = delete;
+
+  void restore () const
+  {
+    if (! gimp_image_is_valid (image_))
+      return;
+    const std::vector<const GimpLayer *> layers = attached (layers_.get ());
+    if (layers.size () > 1)
+      gimp_image_set_selected_layers (image_, const_cast<const GimpLayer **> (layers.data ()));
+    const std::vector<const GimpChannel *> channels = attached (channels_.get ());
+    if (channels.size () > 1)
+      gimp_image_set_selected_channels (image_, const_cast<const GimpChannel **> (channels.data ()));
+  }
+
+private:
+  // The items of the list that are in the image, and a null at the end.
+  template <typename Item>
+  std::vector<const Item *> attached (Item *const *items) const
+  {
+    std::vector<const Item *> in;
+    for (Item *const *i = items; i != nullptr && *i != nullptr; i++)
+      if (gimp_item_is_valid (GIMP_ITEM (*i))
+          && gimp_image_get_item_position (image_, GIMP_ITEM (*i)) >= 0 && succeeded ())
+        in.push_back (*i);
+    in.push_back (nullptr);
+    return in;
+  }
+
+  GimpImage          *image_;
+  GPtr<GimpLayer *>   layers_;
+  GPtr<GimpChannel *> channels_;
+};
+
 class Gimp3DriverHost final : public DriverHost
 {
 public:
   Gimp3DriverHost (GimpImage *image, const SelectedPaths &paths,
-                   GimpDrawable **drawables)
-    : image_ (image), paths_ (paths), drawables_ (drawables),
+                   GimpDrawable **drawables, const SelectedItems &selected)
+    : image_ (image), paths_ (paths), drawables_ (drawables), selected_ (selected),
       handler_ (gimp_plug_in_get_pdb_error_handler (gimp_get_plug_in ()))
   {
     // GIMP shows no failed call itself: the driver stops at the first and
@@ -147,65 +201,79 @@ public:
     return succeeded ();
   }
 
-  // GIMP 3 selects the saved channel; the run gives the selected items back
-  // at its end (SelectedItems).
+  // GIMP 3 selects the saved channel: the user's layers and channels are
+  // selected again at once.
   bool selection_save (int32_t, int32_t &channel) override
   {
     GimpChannel *saved = gimp_selection_save (image_);
     if (! succeeded () || saved == nullptr)
       return false;
     channel = gimp_item_get_id (GIMP_ITEM (saved));
+    selected_.restore ();
     return true;
   }
 
-  // The contours go to GIMP as a temporary path, each a closed polyline
-  // stroke, selected once and removed at once: GIMP's scan conversion then
-  // gives each contour's pixels exactly, as it does in the 2.10 host.
-  bool select_contours (int32_t, const std::vector<Contour> &contours,
-                        bool antialias) override
+  // What the fill can change on any of the drawables.
+  bool paint_area (int32_t, int32_t, PixelArea &area) override
   {
-    GimpPath *outline = gimp_path_new (image_, "Wedgeline outline");
-    if (! succeeded () || outline == nullptr)
-      return false;
-    // GIMP must not be asked to change or delete a path whose image is
-    // gone (it then asserts about the image): the image is asked right
-    // before each call, and the path goes with the run.
-    bool done = true;
-    for (std::size_t k = 0; done && k < contours.size (); k++)
+    gint x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+    for (GimpDrawable **d = drawables_; *d != nullptr; d++)
       {
-        const std::vector<double> points = contour_stroke_points (contours[k]);
-        done = gimp_image_is_valid (image_);
-        if (done)
-          gimp_path_stroke_new_from_points (outline, GIMP_PATH_STROKE_TYPE_BEZIER,
-                                            points.size (), points.data (), TRUE);
-        done = done && kept (TRUE);
+        gint x, y, width, height, dx = 0, dy = 0;
+        const gboolean meets = gimp_drawable_mask_intersect (*d, &x, &y, &width, &height);
+        if (! succeeded () || ! gimp_drawable_get_offsets (*d, &dx, &dy) || ! succeeded ())
+          return false;
+        if (! meets || width <= 0 || height <= 0)
+          continue;
+        x0 = std::min (x0, x + dx);
+        y0 = std::min (y0, y + dy);
+        x1 = std::max (x1, x + dx + width);
+        y1 = std::max (y1, y + dy + height);
       }
-    if (! done || ! kept (gimp_image_insert_path (image_, outline, nullptr, -1)))
+    area = x1 > x0 && y1 > y0 ? PixelArea { x0, y0, x1 - x0, y1 - y0 } : PixelArea {};
+    return true;
+  }
+
+  // The coverage goes into a temporary channel, hidden (a channel shown
+  // would tint the image while it exists), written band by band through
+  // its buffer in linear 8-bit values as GIMP's own scan conversion writes
+  // them, selected once and removed at once. Its adding and removing are
+  // recorded in the run's undo group. GIMP must not be asked to change or
+  // delete an item whose image is gone (it then asserts about the image):
+  // the image is asked right before.
+  bool select_coverage (int32_t, const PixelArea &area, const CoverageFn &coverage) override
+  {
+    const gint width = gimp_image_get_width (image_), height = gimp_image_get_height (image_);
+    if (! succeeded ())
+      return false;
+    GeglColor   *black   = gegl_color_new ("black");
+    GimpChannel *channel = gimp_channel_new (image_, "Wedgeline stroke", width, height,
+                                             0.0, black);
+    g_object_unref (black);
+    if (! succeeded () || channel == nullptr)
+      return false;
+    if (! kept (gimp_item_set_visible (GIMP_ITEM (channel), FALSE))
+        || ! kept (gimp_image_insert_channel (image_, channel, nullptr, 0)))
       {
         if (gimp_image_is_valid (image_))
-          gimp_item_delete (GIMP_ITEM (outline));
+          gimp_item_delete (GIMP_ITEM (channel));
         return false;
       }
+    selected_.restore ();
 
-    // The user's tool options stay as they were.
-    gimp_context_push ();
-    gimp_context_set_antialias (antialias);
-    gimp_context_set_feather (FALSE);
-    done = kept (gimp_image_select_item (image_, GIMP_CHANNEL_OP_REPLACE, GIMP_ITEM (outline)));
-    gimp_context_pop ();
-
-    done = kept (gimp_image_remove_path (image_, outline)) && done;
-    // The user's paths are selected again, as they were: those of them that
-    // still exist, since a path may have been deleted after its strokes were
-    // read (GIMP refuses an empty list: with none left, none is selected).
-    std::vector<const GimpPath *> selected;
-    for (GimpPath *path : paths_.paths ())
-      if (gimp_item_is_valid (GIMP_ITEM (path)))
-        selected.push_back (path);
-    selected.push_back (nullptr);
-    if (selected.size () > 1)
-      done = kept (gimp_image_set_selected_paths (image_, selected.data ())) && done;
-    return done;
+    bool done = write_coverage (channel, area, coverage);
+    if (done)
+      {
+        // The user's tool options stay as they were.
+        gimp_context_push ();
+        gimp_context_set_feather (FALSE);
+        done = kept (gimp_image_select_item (image_, GIMP_CHANNEL_OP_REPLACE,
+                                             GIMP_ITEM (channel)));
+        gimp_context_pop ();
+      }
+    if (! gimp_image_is_valid (image_))
+      return false;
+    return kept (gimp_image_remove_channel (image_, channel)) && done;
   }
 
   bool selection_intersect (int32_t, int32_t channel) override
@@ -261,6 +329,33 @@ public:
   }
 
 private:
+  bool write_coverage (GimpChannel *channel, const PixelArea &area, const CoverageFn &coverage)
+  {
+    if (! gimp_image_is_valid (image_))
+      return false;
+    GeglBuffer *buffer = gimp_drawable_get_buffer (GIMP_DRAWABLE (channel));
+    if (buffer == nullptr)
+      return false;
+    const Babl          *format = babl_format ("Y u8");
+    std::vector<uint8_t> values;
+    for (gint y = area.y; y < area.y + area.height; y += coverage_band_rows)
+      {
+        const PixelArea band { area.x, y, area.width,
+                               std::min (coverage_band_rows, area.y + area.height - y) };
+        values.resize (static_cast<std::size_t> (band.width) * band.height);
+        coverage (band, values.data ());
+        // The channel holds 0 where nothing is written.
+        if (std::any_of (values.begin (), values.end (), [] (uint8_t v) { return v != 0; }))
+          {
+            const GeglRectangle rect = { band.x, band.y, band.width, band.height };
+            gegl_buffer_set (buffer, &rect, 0, format, values.data (), GEGL_AUTO_ROWSTRIDE);
+          }
+      }
+    gegl_buffer_flush (buffer);
+    g_object_unref (buffer);
+    return gimp_image_is_valid (image_);
+  }
+
   // Whether a call that a clean-up may follow went through; GIMP's message
   // about the first that did not is kept for last_error, since the calls
   // of the clean-up each replace GIMP's last error.
@@ -287,43 +382,11 @@ private:
   GimpImage                                 *image_;
   const SelectedPaths                       &paths_;
   GimpDrawable                             **drawables_;
+  const SelectedItems                       &selected_;
   GimpPDBErrorHandler                        handler_;
   std::vector<std::pair<GimpPath *, gint>>   strokes_;
   double                                     shown_ = -1.0;
   std::string                                error_;
-};
-
-// The image's selected layers and channels, put back when the run ends:
-// saving the selection selects the saved channel in GIMP 3. GIMP refuses an
-// empty list, and selecting layers unselects the channels.
-class SelectedItems
-{
-public:
-  explicit SelectedItems (GimpImage *image)
-    : image_ (image),
-      layers_ (gimp_image_get_selected_layers (image)),
-      channels_ (gimp_image_get_selected_channels (image))
-  {
-  }
-
-  ~SelectedItems ()
-  {
-    if (! gimp_image_is_valid (image_))
-      return;
-    if (layers_ && layers_.get ()[0] != nullptr)
-      gimp_image_set_selected_layers (image_, const_cast<const GimpLayer **> (layers_.get ()));
-    if (channels_ && channels_.get ()[0] != nullptr)
-      gimp_image_set_selected_channels (image_,
-                                        const_cast<const GimpChannel **> (channels_.get ()));
-  }
-
-  SelectedItems (const SelectedItems &) = delete;
-  SelectedItems &operator= (const SelectedItems &) = delete;
-
-private:
-  GimpImage          *image_;
-  GPtr<GimpLayer *>   layers_;
-  GPtr<GimpChannel *> channels_;
 };
 
 // What GIMP says about a drawable of the call, for the checks every frame
@@ -400,7 +463,7 @@ wedgeline_stroke_paths (GimpImage           *image,
 {
   tvals = values;
   const SelectedItems selected (image);
-  Gimp3DriverHost host (image, paths, drawables);
+  Gimp3DriverHost host (image, paths, drawables, selected);
   const DriveResult result = drive_path (host, all_drawables,
                                          gimp_image_get_id (image), all_paths);
   if (! result.ok)

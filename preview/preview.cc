@@ -1,7 +1,5 @@
 #include "preview.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -14,7 +12,7 @@
 #include <thread>
 #include <utility>
 
-#include "polygon_clip.h"
+#include "polygon_union.h"
 #include "stroke_core.h"
 
 namespace {
@@ -24,11 +22,11 @@ namespace {
 // vectors on the way out.
 struct Superseded {};
 
-// Hands the core's polygons to the union for as long as the build is wanted.
+// Hands the core's polygons on for as long as the build is wanted.
 class CheckingSink final : public StrokeSink
 {
 public:
-  CheckingSink (PolygonUnion &unite, const std::function<bool ()> &current)
+  CheckingSink (StrokeSink &unite, const std::function<bool ()> &current)
     : unite_ (unite), current_ (current) {}
 
   void polygon (const double *coords, int count) override
@@ -50,7 +48,7 @@ public:
   }
 
 private:
-  PolygonUnion                 &unite_;
+  StrokeSink                   &unite_;
   const std::function<bool ()> &current_;
 };
 
@@ -88,13 +86,14 @@ preview_tolerance (double tolerance, double view_scale)
 
 namespace {
 
-// The union's bands are 128 pixel rows from the image's top (see
-// PolygonUnion); a slab of the build is a whole number of them.
+// A slab of the build is a whole number of bands of 128 pixel rows from
+// the image's top.
 constexpr int band_rows      = 128;
 constexpr int bands_per_slab = 4;
 constexpr int max_slabs      = 4;
 
-// One slab of the build: every stroke's polygons united over `box` alone,
+// One slab of the build: every stroke's polygons over `box` alone, united
+// when antialiased and kept as they are when hard-edged (as drive_path does),
 // on the calling thread with that thread's own run state. False when the
 // build was abandoned.
 bool
@@ -103,8 +102,11 @@ build_slab (const PreviewRequest &request, const TaperValues &values, const Box 
 {
   SavedRunState saved;
   tvals = values;
-  PolygonUnion unite (box);
-  CheckingSink sink (unite, current);
+  PolygonSet                  polygons (box);
+  std::optional<PolygonUnion> unite;
+  if (values.antialiased != 0)
+    unite.emplace (box);
+  CheckingSink sink (unite ? static_cast<StrokeSink &> (*unite) : polygons, current);
   try
     {
       const int count = request.strokes ? static_cast<int> (request.strokes->size ()) : 0;
@@ -117,7 +119,7 @@ build_slab (const PreviewRequest &request, const TaperValues &values, const Box 
                        stroke.closed, i, count, sink);
         }
       sink.check ();
-      contours = unite.contours ();
+      contours = unite ? unite->contours () : polygons.contours ();
       sink.check ();
       return true;
     }
@@ -137,12 +139,15 @@ preview_build (const PreviewRequest &request, const std::function<bool ()> &curr
   if (request.coarsest_tolerance > values.tolerance)
     values.tolerance = request.coarsest_tolerance;
 
-  // The run's union covers the image and a margin of a pixel (see
-  // drive_path). A tall image is built in slabs of whole bands on threads
-  // of their own: the union of each slab is the run's union there, cut
-  // along the slab's edges, which lie on band lines where the run's union
-  // cuts its pieces too. Filled together by the even-odd rule, the slabs'
-  // contours cover what the run's do: the edges two slabs share cancel.
+  // A run works over the image and a margin of a pixel (see drive_path). A
+  // tall image is built in slabs of whole bands on threads of their own.
+  // Antialiased, the union of each slab is the run's union there, cut along
+  // the slab's edges, which lie on band lines where the run's union cuts its
+  // pieces too: filled together by the even-odd rule, the slabs' contours
+  // cover what the run's do, the edges two slabs share cancelling.
+  // Hard-edged, each slab keeps the polygons that reach into it: filled
+  // together by the nonzero rule, a polygon that two slabs both keep covers
+  // what it covers once.
   const double top = -1.0, bottom = request.image_height + 1.0;
   const int    bands = request.image_height / band_rows + 1;
   const int    slabs = std::clamp (bands / bands_per_slab, 1, max_slabs);
@@ -341,58 +346,8 @@ preview_rasterise (const std::vector<Contour> &contours, const PreviewView &view
 {
   coverage.width  = std::max (view.width, 0);
   coverage.height = std::max (view.height, 0);
-  coverage.values.assign (static_cast<size_t> (coverage.width) * coverage.height, 0);
-  if (coverage.values.empty () || ! (view.scale > 0.0))
-    return;
-
-  const int stride = cairo_format_stride_for_width (CAIRO_FORMAT_A8, coverage.width);
-  std::vector<unsigned char> data (static_cast<size_t> (stride) * coverage.height, 0);
-  cairo_surface_t *surface =
-    cairo_image_surface_create_for_data (data.data (), CAIRO_FORMAT_A8,
-                                         coverage.width, coverage.height, stride);
-  cairo_t *cr = cairo_create (surface);
-  cairo_set_fill_rule (cr, CAIRO_FILL_RULE_EVEN_ODD);
-  cairo_set_antialias (cr, antialiased ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
-  cairo_set_operator (cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_rgba (cr, 0.0, 0.0, 0.0, 1.0);
-
-  // Cairo works in 24.8 fixed point: contours are cut to the view and a
-  // margin of two preview pixels first, which fills the view the same (see
-  // clip_polygon_to_box), so that no coordinate can wrap around at a large
-  // zoom.
-  const double margin = 2.0 / view.scale;
-  const Box    box    = { view.x - margin, view.y - margin,
-                          view.x + coverage.width / view.scale + margin,
-                          view.y + coverage.height / view.scale + margin };
-  std::vector<double> cut, scratch;
-  for (const Contour &contour : contours)
-    {
-      if (contour.size () < 6)
-        continue;
-      clip_polygon_to_box (contour.data (), static_cast<int> (contour.size ()), box,
-                           cut, scratch);
-      if (cut.size () < 6)
-        continue;
-      for (size_t k = 0; k + 1 < cut.size (); k += 2)
-        {
-          const double px = (cut[k] - view.x) * view.scale;
-          const double py = (cut[k + 1] - view.y) * view.scale;
-          if (k == 0)
-            cairo_move_to (cr, px, py);
-          else
-            cairo_line_to (cr, px, py);
-        }
-      cairo_close_path (cr);
-    }
-  cairo_fill (cr);
-  cairo_destroy (cr);
-  cairo_surface_flush (surface);
-  cairo_surface_destroy (surface);
-
-  for (int row = 0; row < coverage.height; row++)
-    std::memcpy (&coverage.values[static_cast<size_t> (row) * coverage.width],
-                 &data[static_cast<size_t> (row) * stride],
-                 static_cast<size_t> (coverage.width));
+  rasterise_contours (contours, antialiased ? FillRule::even_odd : FillRule::nonzero, view,
+                      antialiased, coverage.values);
 }
 
 // ---------------------------------------------------------------------------

@@ -21,7 +21,7 @@
 #include <memory>
 #include <vector>
 
-#include "polygon_union.h"
+#include "coverage.h"
 #include "taper_values.h"
 
 // One stroke of the path as DriverHost::stroke_points reads it: six doubles
@@ -52,13 +52,13 @@ struct PreviewRequest
 // what OK paints.
 double preview_tolerance (double tolerance, double view_scale);
 
-// Builds the union's contours of the request's strokes as a run does (the
-// same polygons, the same union over the image and its margin), with the
-// tolerance raised to coarsest_tolerance where that is larger. An image
-// taller than a few of the union's bands is built in up to four slabs of
-// whole bands, on threads of their own: the slabs' contours, filled
-// together by the even-odd rule, cover what the run's union covers (to a
-// level or two of cairo's rounding where they meet).
+// Builds what a run fills from the request's strokes (the same polygons
+// over the image and its margin; antialiased, their union's contours, and
+// hard-edged, the polygons as PolygonSet keeps them), with the tolerance
+// raised to coarsest_tolerance where that is larger. An image taller than a
+// few bands of 128 rows is built in up to four slabs of whole bands, on
+// threads of their own: preview_rasterise fills the slabs' contours
+// together as the run fills its own.
 // `current` is asked at every polygon and progress value of the core, from
 // each slab's thread (so it must be safe to call from several threads at
 // once); once it answers false the build is abandoned and preview_build
@@ -120,18 +120,14 @@ struct Coverage
   std::vector<uint8_t> values;
 };
 
-struct PreviewView
-{
-  double x      = 0.0;
-  double y      = 0.0;
-  double scale  = 1.0;   // preview pixels per image pixel
-  int    width  = 0;     // preview pixels
-  int    height = 0;
-};
+// x, y, scale (preview pixels per image pixel), width and height (preview
+// pixels).
+using PreviewView = RasterView;
 
-// Fills the contours by the even-odd rule into a coverage of the view's
-// size, as GIMP scan-converts a selection: antialiased (each pixel's share
-// of area) or with hard edges (a pixel is in when its centre is inside).
+// Fills what preview_build built into a coverage of the view's size, with
+// the rasteriser of a run's final phase (CoverageRaster) and its rules:
+// antialiased, by the even-odd rule, each pixel's share of area; with hard
+// edges, by the nonzero rule, a pixel in when its centre is inside.
 void preview_rasterise (const std::vector<Contour> &contours,
                         const PreviewView          &view,
                         bool                        antialiased,

@@ -1,14 +1,14 @@
 // The path stroking driver: the flow of one run over all strokes of a path.
 //
-// A run reads every stroke of the path first and builds the union of all
-// their polygons in the plug-in's memory, without touching the image. Only
-// then comes the short final phase, inside one undo group: keep the user's
-// selection in a channel, select the union (once, with soft or hard edges as
-// the settings say), clip it to the user's selection, fill it unless it is
-// empty, and give the user's selection back. The selection changes are
-// recorded in the undo group, so one undo takes the run back whatever
-// happened, and a run that is ended at any moment leaves the undo stack
-// working.
+// A run reads every stroke of the path first and keeps all their polygons
+// in the plug-in's memory, without touching the image. Only then comes the
+// short final phase, inside one undo group: keep the user's selection in a
+// channel, select the stroke's coverage (rasterised here, once, soft or
+// hard-edged as the settings say, over the part of the image the fill can
+// change), clip it to the user's selection, fill it unless it is empty, and
+// give the user's selection back. The selection changes are recorded in the
+// undo group, so one undo takes the run back whatever happened, and a run
+// that is ended at any moment leaves the undo stack working.
 //
 // The flow is written against DriverHost, so that it reads like the run, a
 // test can record the host calls it makes, and each host (GIMP 2.10, GIMP 3)
@@ -16,10 +16,28 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "polygon_union.h"
+#include "coverage.h"
+
+// A rectangle of image pixels.
+struct PixelArea
+{
+  int32_t x      = 0;
+  int32_t y      = 0;
+  int32_t width  = 0;
+  int32_t height = 0;
+};
+
+// Writes the stroke's coverage of `band` (0 to 255 a pixel, rows top to
+// bottom, band.width values a row) into `values`.
+using CoverageFn = std::function<void (const PixelArea &band, uint8_t *values)>;
+
+// How many rows of the coverage a host asks for at once: the memory a run
+// needs for it beyond its polygons is a band of this many image rows.
+constexpr int32_t coverage_band_rows = 128;
 
 // What the driver asks of the host. Ids are the host's 32-bit ids of images,
 // paths, strokes, channels and drawables.
@@ -64,17 +82,21 @@ public:
   // channel stays what it was.
   virtual bool selection_save (int32_t image, int32_t &channel) = 0;
 
-  // Replaces the selection by the area the contours enclose under the
-  // even-odd rule, not feathered, in one scan conversion: antialiased, or
-  // with hard edges (each pixel wholly selected or not at all, by the scan
-  // conversion GIMP renders its own hard-edged stroke with). The
-  // contours are a union's (PolygonUnion::contours): none of them cross, and
-  // there is at least one. The user's tool options and active path stay
-  // as they are (a path deleted meanwhile is no failure), and nothing but
-  // the selection change reaches the undo history. A failure may come after
-  // the selection has changed.
-  virtual bool select_contours (int32_t image, const std::vector<Contour> &contours,
-                                bool antialias) = 0;
+  // The part of the image, in image pixels, that a fill of the drawable
+  // can change: the drawable's extent, within the selection's bounds when
+  // there is a selection. Empty (width or height 0) when they do not meet.
+  virtual bool paint_area (int32_t drawable, int32_t image, PixelArea &area) = 0;
+
+  // Replaces the selection by the stroke's coverage of `area` (within the
+  // image), nothing selected elsewhere, not feathered: the host writes the
+  // coverage into a temporary channel, asking `coverage` for it one band
+  // of whole rows at a time, selects that channel and removes it. The
+  // image's active or selected layers and channels and the user's tool
+  // options stay as they were; the channel's adding and removing and the
+  // selection change are recorded in the undo group. A failure may come
+  // after the selection has changed.
+  virtual bool select_coverage (int32_t image, const PixelArea &area,
+                                const CoverageFn &coverage) = 0;
 
   // Intersects the saved channel into the selection.
   virtual bool selection_intersect (int32_t image, int32_t channel) = 0;
@@ -98,7 +120,7 @@ struct DriveResult
   std::string message;
 };
 
-// Share of the progress bar that the strokes fill: the union, its
+// Share of the progress bar that the strokes fill: the coverage, its
 // selection and the fill take the rest, and the bar reaches 1 when the
 // selection is made.
 constexpr double stroke_progress_share = 0.9;
@@ -107,4 +129,7 @@ constexpr double stroke_progress_share = 0.9;
 // result on `drawable` of `image` and gives the user's selection back.
 // A path whose polygons enclose nothing on the image (no strokes, strokes
 // off the image, widths of 0) leaves the image untouched.
+//
+// With WEDGELINE_PHASE_TIMES set in the environment, the run writes how long
+// each of its phases took to standard error.
 DriveResult drive_path (DriverHost &host, int32_t drawable, int32_t image, int32_t path);

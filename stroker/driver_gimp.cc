@@ -4,13 +4,92 @@
 
 #include <libgimp/gimp.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
-#include "contour_points.h"
 #include "driver.h"
 #include "glib_ptr.h"
 
 namespace {
+
+// Coverage (0 to 255) as a new channel of the image's precision holds it:
+// linear values of the precision's type, whether the image's own are linear
+// or gamma-encoded (GIMP converts them as it selects the channel, as it
+// converts what its scan conversion writes, 8-bit linear values).
+class MaskEncoding
+{
+public:
+  explicit MaskEncoding (GimpPrecision precision) : precision_ (precision)
+  {
+    for (int v = 0; v < 256; v++)
+      half_[v] = half_of (static_cast<float> (v / 255.0));
+  }
+
+  void operator() (const std::vector<uint8_t> &values, uint8_t *out, int bpp) const
+  {
+    const std::size_t n = values.size ();
+    switch (precision_)
+      {
+      case GIMP_PRECISION_U16_LINEAR:
+      case GIMP_PRECISION_U16_GAMMA:
+        put (values, out, [] (uint8_t v) { return static_cast<uint16_t> (v * 257u); });
+        return;
+      case GIMP_PRECISION_U32_LINEAR:
+      case GIMP_PRECISION_U32_GAMMA:
+        put (values, out, [] (uint8_t v) { return static_cast<uint32_t> (v * 16843009u); });
+        return;
+      case GIMP_PRECISION_HALF_LINEAR:
+      case GIMP_PRECISION_HALF_GAMMA:
+        put (values, out, [this] (uint8_t v) { return half_[v]; });
+        return;
+      case GIMP_PRECISION_FLOAT_LINEAR:
+      case GIMP_PRECISION_FLOAT_GAMMA:
+        put (values, out, [] (uint8_t v) { return static_cast<float> (v / 255.0); });
+        return;
+      case GIMP_PRECISION_DOUBLE_LINEAR:
+      case GIMP_PRECISION_DOUBLE_GAMMA:
+        put (values, out, [] (uint8_t v) { return v / 255.0; });
+        return;
+      default:
+        break;
+      }
+    // 8 bits, and a precision this build does not know, by the channel's
+    // width.
+    if (bpp == 1)
+      std::memcpy (out, values.data (), n);
+    else
+      std::memset (out, 0, n * static_cast<std::size_t> (bpp));
+  }
+
+private:
+  template <typename Convert>
+  static void put (const std::vector<uint8_t> &values, uint8_t *out, Convert convert)
+  {
+    for (std::size_t k = 0; k < values.size (); k++)
+      {
+        const auto v = convert (values[k]);
+        std::memcpy (out + k * sizeof v, &v, sizeof v);
+      }
+  }
+
+  // The IEEE half nearest a float of 0 to 1.
+  static uint16_t half_of (float f)
+  {
+    if (f <= 0.0f)
+      return 0;
+    int         e = 0;
+    const float m = std::frexp (f, &e);   // f = m 2^e, 0.5 <= m < 1
+    if (e - 1 < -14)
+      return static_cast<uint16_t> (std::lround (std::ldexp (f, 24)));   // subnormal
+    const long bits = std::lround ((m * 2.0f - 1.0f) * 1024.0f);
+    return static_cast<uint16_t> (((e - 1 + 15) << 10) + bits);
+  }
+
+  GimpPrecision precision_;
+  uint16_t      half_[256];
+};
 
 class GimpDriverHost final : public DriverHost
 {
@@ -100,52 +179,64 @@ public:
     channel = gimp_selection_save (image);
     if (! ok (channel != -1))
       return false;
-    if (active != -1)
-      return ok (gimp_image_set_active_channel (image, active));
-    return layer == -1 || ok (gimp_image_set_active_layer (image, layer));
+    return make_active (image, layer, active);
   }
 
-  // A temporary path of the contours, each a closed polyline stroke, is
-  // selected once (one scan conversion, by the even-odd rule) and removed.
-  // Its adding and removing are recorded in the run's undo group, which
-  // takes them back together; the user's active path is made active again,
-  // and the tool options are GIMP's context, pushed and popped around the
-  // selection.
-  bool select_contours (int32_t image, const std::vector<Contour> &contours,
-                        bool antialias) override
+  bool paint_area (int32_t drawable, int32_t, PixelArea &area) override
   {
-    const gint32 active = gimp_image_get_active_vectors (image);
+    gint x = 0, y = 0, width = 0, height = 0, dx = 0, dy = 0;
+    const gboolean meets = gimp_drawable_mask_intersect (drawable, &x, &y, &width, &height);
+    if (! ok (true) || ! ok (gimp_drawable_offsets (drawable, &dx, &dy)))
+      return false;
+    area = meets ? PixelArea { x + dx, y + dy, width, height } : PixelArea {};
+    return true;
+  }
+
+  // The coverage goes into a temporary channel, hidden (a channel shown
+  // would tint the image while it exists), which is selected once and
+  // removed. The channel is written tile row by tile row, straight into its
+  // tiles (no GEGL in the plug-in: starting it would cost more than the
+  // rest of the run); its adding and removing are recorded in the run's undo
+  // group, which takes them back together. Adding a channel makes it the
+  // active drawable: what was active is made active again at once, so that
+  // a run ended meanwhile leaves no channel of its own active.
+  bool select_coverage (int32_t image, const PixelArea &area,
+                        const CoverageFn &coverage) override
+  {
+    const gint32 layer = gimp_image_get_active_layer (image);
     if (! ok (true))
       return false;
-    const gint32 outline = gimp_vectors_new (image, "Wedgeline outline");
-    if (! ok (outline != -1))
+    const gint32 active = gimp_image_get_active_channel (image);
+    if (! ok (true))
       return false;
-    bool done = true;
-    for (std::size_t k = 0; done && k < contours.size (); k++)
+    const GimpPrecision precision = gimp_image_get_precision (image);
+    if (! ok (true))
+      return false;
+    const gint width = gimp_image_width (image), height = gimp_image_height (image);
+    if (! ok (true))
+      return false;
+
+    static const GimpRGB black = { 0.0, 0.0, 0.0, 1.0 };
+    const gint32 channel = gimp_channel_new (image, "Wedgeline stroke", width, height,
+                                             0.0, &black);
+    if (! ok (channel != -1))
+      return false;
+    if (! ok (gimp_item_set_visible (channel, FALSE))
+        || ! ok (gimp_image_insert_channel (image, channel, -1, 0)))
       {
-        const std::vector<double> points = contour_stroke_points (contours[k]);
-        gimp_vectors_stroke_new_from_points (outline, GIMP_VECTORS_STROKE_TYPE_BEZIER,
-                                             static_cast<gint> (points.size ()),
-                                             points.data (), TRUE);
-        done = ok (true);
-      }
-    if (! done || ! ok (gimp_image_insert_vectors (image, outline, -1, -1)))
-      {
-        gimp_item_delete (outline);
+        gimp_item_delete (channel);
         return false;
       }
-
-    gimp_context_push ();
-    gimp_context_set_antialias (antialias);
-    gimp_context_set_feather (FALSE);
-    done = ok (gimp_image_select_item (image, GIMP_CHANNEL_OP_REPLACE, outline));
-    gimp_context_pop ();
-
-    done = ok (gimp_image_remove_vectors (image, outline)) && done;
-    // The user's path may have been deleted since the strokes were read.
-    if (active != -1 && gimp_item_is_valid (active))
-      done = ok (gimp_image_set_active_vectors (image, active)) && done;
-    return done;
+    bool done = make_active (image, layer, active);
+    done = done && write_coverage (channel, precision, area, coverage);
+    if (done)
+      {
+        gimp_context_push ();
+        gimp_context_set_feather (FALSE);
+        done = ok (gimp_image_select_item (image, GIMP_CHANNEL_OP_REPLACE, channel));
+        gimp_context_pop ();
+      }
+    return ok (gimp_image_remove_channel (image, channel)) && done;
   }
 
   bool selection_intersect (int32_t, int32_t channel) override
@@ -171,6 +262,58 @@ public:
   std::string last_error () override { return error_; }
 
 private:
+  // Makes the layer or channel that was active before a channel was added
+  // active again.
+  bool make_active (gint32 image, gint32 layer, gint32 channel)
+  {
+    if (channel != -1)
+      return ok (gimp_image_set_active_channel (image, channel));
+    return layer == -1 || ok (gimp_image_set_active_layer (image, layer));
+  }
+
+  // Writes the coverage of `area` into the new channel, which holds 0
+  // everywhere: tile row by tile row, each pixel as the channel's precision
+  // holds it.
+  bool write_coverage (gint32 channel, GimpPrecision precision, const PixelArea &area,
+                       const CoverageFn &coverage)
+  {
+    GimpDrawable *d = gimp_drawable_get (channel);
+    if (! ok (d != nullptr))
+      return false;
+    const MaskEncoding encode (precision);
+    const gint bpp = static_cast<gint> (d->bpp);
+    const gint tile = static_cast<gint> (gimp_tile_height ());
+    // Room for one tile row of the area in the tile cache: older rows go to
+    // GIMP as the next ones are written.
+    gimp_tile_cache_ntiles (static_cast<gulong> (2 * (area.width / tile + 2)));
+    GimpPixelRgn region;
+    gimp_pixel_rgn_init (&region, d, area.x, area.y, area.width, area.height, TRUE, FALSE);
+
+    std::vector<uint8_t> values, raw;
+    bool done = true;
+    for (gint y = area.y; done && y < area.y + area.height; )
+      {
+        // Bands end on tile rows, so that no tile is written twice.
+        const gint end  = std::min (area.y + area.height, (y / tile + 1) * tile);
+        const PixelArea band { area.x, y, area.width, end - y };
+        values.resize (static_cast<std::size_t> (band.width) * band.height);
+        coverage (band, values.data ());
+        // The channel holds 0 where nothing is written.
+        if (std::any_of (values.begin (), values.end (), [] (uint8_t v) { return v != 0; }))
+          {
+            raw.resize (values.size () * static_cast<std::size_t> (bpp));
+            encode (values, raw.data (), bpp);
+            gimp_pixel_rgn_set_rect (&region, raw.data (), band.x, band.y, band.width,
+                                     band.height);
+          }
+        done = ok (true);
+        y = end;
+      }
+    gimp_drawable_flush (d);
+    gimp_drawable_detach (d);
+    return ok (true) && done;
+  }
+
   // Whether the call just made went through (`done`, the answer that says
   // so, and GIMP's status of the call). When not, GIMP's message about it is
   // kept, unless an earlier failure's is: clean-up calls after a failure

@@ -7,12 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "coverage.h"
 #include "polygon_clip.h"
 #include "stroke_core.h"
-
-// One contour of a union: a closed polyline, x and y interleaved, in pixels;
-// the last point joins the first.
-using Contour = std::vector<double>;
 
 // A stroke sink that unites the polygons it is handed, by the emission rule:
 // a polygon that replaces the selection starts the union afresh, every other

@@ -5,6 +5,7 @@
 
 #include "case_names.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -44,7 +45,12 @@ public:
   std::string              message = "GIMP says no";
   std::vector<std::string> calls;
   std::vector<double>      progress;
-  std::vector<Contour>     selected;
+  // What a fill of the drawable can change, and the coverage the driver
+  // handed over, as the channel holds it (the image's size, 0 where none
+  // was asked for), with the bands it was asked for.
+  PixelArea                paintable { 0, 0, 200, 100 };
+  std::vector<uint8_t>     coverage;
+  std::vector<PixelArea>   bands;
   std::size_t              progress_at_select = 0;
 
   bool progress_init (const char *m) override { return call (std::string ("progress_init ") + m); }
@@ -80,13 +86,31 @@ public:
     channel = kSaved;
     return call ("save " + std::to_string (image));
   }
-  bool select_contours (int32_t image, const std::vector<Contour> &contours,
-                        bool antialias) override
+  bool paint_area (int32_t drawable, int32_t, PixelArea &area) override
   {
-    selected = contours;
+    area = paintable;
+    return call ("area " + std::to_string (drawable));
+  }
+  bool select_coverage (int32_t image, const PixelArea &area,
+                        const CoverageFn &values) override
+  {
+    coverage.assign (200 * 100, 0);
+    std::vector<uint8_t> band_values;
+    for (int32_t y = area.y; y < area.y + area.height; y += coverage_band_rows)
+      {
+        const PixelArea band { area.x, y, area.width,
+                               std::min (coverage_band_rows, area.y + area.height - y) };
+        bands.push_back (band);
+        band_values.assign (static_cast<std::size_t> (band.width) * band.height, 7);
+        values (band, band_values.data ());
+        for (int32_t r = 0; r < band.height; r++)
+          for (int32_t i = 0; i < band.width; i++)
+            coverage.at (static_cast<std::size_t> ((band.y + r) * 200 + band.x + i)) =
+              band_values[static_cast<std::size_t> (r * band.width + i)];
+      }
     progress_at_select = progress.size ();
     has_selection_ = true;
-    return call ("select " + std::to_string (image) + (antialias ? " soft" : " hard"));
+    return call ("select " + std::to_string (image));
   }
   bool selection_intersect (int32_t image, int32_t ch) override
   {
@@ -171,23 +195,23 @@ INSTANTIATE_TEST_SUITE_P (
     FlowCase { "NoSelection", false, 1, 0, { kAcross, kBelow },
                kRead + std::vector<std::string> {
                  "points 5 100", "points 5 101", "group_start 3", "is_empty 3",
-                 "select 3 soft", "is_empty 3", "fill 7 foreground", "none 3", "group_end 3" } },
+                 "area 7", "select 3", "is_empty 3", "fill 7 foreground", "none 3", "group_end 3" } },
     // Hard edges are the host's hard-edged selection, nothing done after.
     FlowCase { "HardEdgesPattern", true, 0, 7, { kAcross },
                kRead + std::vector<std::string> {
-                 "points 5 100", "group_start 3", "is_empty 3", "save 3", "select 3 hard",
+                 "points 5 100", "group_start 3", "is_empty 3", "save 3", "area 7", "select 3",
                  "intersect 3 42", "is_empty 3", "fill 7 pattern",
                  "load 3 42", "group_end 3" } },
     FlowCase { "SoftEdges", true, 5, 1, { kAcross },
                kRead + std::vector<std::string> {
-                 "points 5 100", "group_start 3", "is_empty 3", "save 3", "select 3 soft",
+                 "points 5 100", "group_start 3", "is_empty 3", "save 3", "area 7", "select 3",
                  "intersect 3 42", "is_empty 3", "fill 7 pattern", "load 3 42",
                  "group_end 3" } },
     // The user's selection takes all of the stroke away: an empty selection
     // would fill the whole layer, so there is no fill.
     FlowCase { "ClippedAway", true, 1, 0, { kAcross },
                kRead + std::vector<std::string> {
-                 "points 5 100", "group_start 3", "is_empty 3", "save 3", "select 3 soft",
+                 "points 5 100", "group_start 3", "is_empty 3", "save 3", "area 7", "select 3",
                  "intersect 3 42", "is_empty 3", "load 3 42", "group_end 3" },
                true },
     // Nothing on the image: the image is not touched at all.
@@ -206,26 +230,101 @@ TEST_F (DriverTest, WidthsOfZeroTouchNothing)
   EXPECT_EQ (host.calls, kRead + std::vector<std::string> { "points 5 100" });
 }
 
-// The host gets the union of every stroke's polygons, clipped to the image
-// and a margin of a pixel: a butt-capped line of width 10 across the image
-// and beyond, and a separate one below it.
-TEST_F (DriverTest, SelectsTheUnionOfAllStrokes)
+// The host gets the coverage of every stroke's polygons, asked for in
+// bands of whole rows over the stroke's bounds within what the fill can
+// change: a butt-capped line of width 10 across the image and beyond, and a
+// separate one below it, edges on pixel lines, so every pixel is wholly in
+// or out; antialiased or hard-edged alike.
+TEST_F (DriverTest, SelectsTheCoverageOfAllStrokes)
+{
+  for (const int32_t antialiased : { 1, 0 })
+    {
+      SCOPED_TRACE (antialiased);
+      tvals.width_start = tvals.width_end = 10;
+      tvals.antialiased = antialiased;
+      RecordingHost host;
+      host.strokes = { { anchors_at ({ { -100, 50 }, { 300, 50 } }) }, kBelow };
+      host.start ();
+      ASSERT_TRUE (drive_path (host, kDrawable, kImage, kPath).ok);
+
+      int in = 0, partial = 0;
+      for (int y = 0; y < 100; y++)
+        for (int x = 0; x < 200; x++)
+          {
+            const uint8_t v = host.coverage[static_cast<std::size_t> (y * 200 + x)];
+            const bool inside = (y >= 45 && y < 55) || (y >= 75 && y < 85 && x >= 20 && x < 180);
+            in += v == 255;
+            partial += v != 0 && v != 255;
+            EXPECT_EQ (v, inside ? 255 : 0) << x << ", " << y;
+          }
+      EXPECT_EQ (in, 200 * 10 + 160 * 10);
+      EXPECT_EQ (partial, 0);
+      // The bounds of the stroke, a pixel wider for an antialiased edge,
+      // within the image.
+      ASSERT_FALSE (host.bands.empty ());
+      EXPECT_EQ (host.bands.front ().x, 0);
+      EXPECT_EQ (host.bands.front ().width, 200);
+      EXPECT_LE (host.bands.front ().y, 45);
+      EXPECT_GE (host.bands.front ().y, 43);
+      EXPECT_GE (host.bands.back ().y + host.bands.back ().height, 85);
+      EXPECT_LE (host.bands.back ().y + host.bands.back ().height, 87);
+    }
+}
+
+// Hard edges: every pixel is wholly in or out, and in when its centre is
+// inside; antialiased, an edge through pixels gives them their share. A
+// line at width 3 along y = 50.25 covers 48.75 to 51.75: rows 49, 50 and 51
+// have their centres inside, row 48 not; antialiased, row 48 is a quarter
+// covered and row 51 three quarters.
+TEST_F (DriverTest, HardEdgesTakePixelsWhoseCentreIsInside)
+{
+  struct Case { int32_t antialiased; uint8_t row48, row51; };
+  for (const Case c : { Case { 0, 0, 255 }, Case { 1, 64, 191 } })
+    {
+      SCOPED_TRACE (c.antialiased);
+      tvals.width_start = tvals.width_end = 3;
+      tvals.antialiased = c.antialiased;
+      RecordingHost host;
+      host.strokes = { { anchors_at ({ { 20.0, 50.25 }, { 180.0, 50.25 } }) } };
+      host.start ();
+      ASSERT_TRUE (drive_path (host, kDrawable, kImage, kPath).ok);
+      const auto at = [&] (int x, int y) { return host.coverage[static_cast<std::size_t> (y * 200 + x)]; };
+      EXPECT_EQ (at (100, 47), 0);
+      EXPECT_NEAR (at (100, 48), c.row48, 1);
+      EXPECT_EQ (at (100, 49), 255);
+      EXPECT_EQ (at (100, 50), 255);
+      EXPECT_NEAR (at (100, 51), c.row51, 1);
+      EXPECT_EQ (at (100, 52), 0);
+    }
+}
+
+// Only what the fill can change is rasterised: the drawable's extent
+// within the selection's bounds. Where that misses the stroke, nothing is
+// selected or filled, and the selection is not touched.
+TEST_F (DriverTest, RasterisesOnlyWhatTheFillCanChange)
 {
   tvals.width_start = tvals.width_end = 10;
   RecordingHost host;
-  host.strokes = { { anchors_at ({ { -100, 50 }, { 300, 50 } }) }, kBelow };
+  host.strokes   = { kAcross };
+  host.paintable = { 60, 30, 50, 200 };
   host.start ();
   ASSERT_TRUE (drive_path (host, kDrawable, kImage, kPath).ok);
+  ASSERT_EQ (host.bands.size (), 1u);
+  EXPECT_EQ (host.bands[0].x, 60);
+  EXPECT_EQ (host.bands[0].width, 50);
+  EXPECT_EQ (host.coverage[50 * 200 + 59], 0);
+  EXPECT_EQ (host.coverage[50 * 200 + 60], 255);
+  EXPECT_EQ (host.coverage[50 * 200 + 109], 255);
+  EXPECT_EQ (host.coverage[50 * 200 + 110], 0);
 
-  ASSERT_EQ (host.selected.size (), 2u);
-  double x_min = INFINITY, x_max = -INFINITY;
-  for_each_edge (host.selected, [&] (double x0, double, double, double) {
-    x_min = std::fmin (x_min, x0);
-    x_max = std::fmax (x_max, x0);
-  });
-  EXPECT_NEAR (x_min, -1.0, 1e-9);
-  EXPECT_NEAR (x_max, 201.0, 1e-9);
-  EXPECT_NEAR (enclosed_area (host.selected), 202 * 10 + 160 * 10, 0.1);
+  RecordingHost missed;
+  missed.strokes   = { kAcross };
+  missed.paintable = { 0, 0, 200, 20 };
+  missed.start ();
+  ASSERT_TRUE (drive_path (missed, kDrawable, kImage, kPath).ok);
+  const std::vector<std::string> expected = kRead + std::vector<std::string> {
+    "points 5 100", "group_start 3", "is_empty 3", "area 7", "group_end 3" };
+  EXPECT_EQ (missed.calls, expected);
 }
 
 // The bar climbs with the strokes to the share they fill, and reaches 1 once
@@ -301,30 +400,32 @@ INSTANTIATE_TEST_SUITE_P (
                   kReadAll + std::vector<std::string> {
                     "group_start 3", "is_empty 3", "last_error", "group_end 3" } },
     FailureCase { "Save", "save", kSaved_ + std::vector<std::string> { "last_error", "group_end 3" } },
+    FailureCase { "Area", "area",
+                  kSaved_ + std::vector<std::string> { "area 7", "last_error", "group_end 3" } },
     // A refused selection may have changed the selection all the same.
     FailureCase { "Select", "select",
                   kSaved_ + std::vector<std::string> {
-                    "select 3 hard", "last_error", "load 3 42", "group_end 3" } },
+                    "area 7", "select 3", "last_error", "load 3 42", "group_end 3" } },
     FailureCase { "Intersect", "intersect",
                   kSaved_ + std::vector<std::string> {
-                    "select 3 hard", "intersect 3 42", "last_error", "load 3 42",
+                    "area 7", "select 3", "intersect 3 42", "last_error", "load 3 42",
                     "group_end 3" } },
     FailureCase { "Fill", "fill",
                   kSaved_ + std::vector<std::string> {
-                    "select 3 hard", "intersect 3 42", "is_empty 3",
+                    "area 7", "select 3", "intersect 3 42", "is_empty 3",
                     "fill 7 foreground", "last_error", "load 3 42", "group_end 3" } },
     FailureCase { "Restore", "load",
                   kSaved_ + std::vector<std::string> {
-                    "select 3 hard", "intersect 3 42", "is_empty 3",
+                    "area 7", "select 3", "intersect 3 42", "is_empty 3",
                     "fill 7 foreground", "load 3 42", "last_error", "group_end 3" } },
     FailureCase { "GroupEnd", "group_end",
                   kSaved_ + std::vector<std::string> {
-                    "select 3 hard", "intersect 3 42", "is_empty 3",
+                    "area 7", "select 3", "intersect 3 42", "is_empty 3",
                     "fill 7 foreground", "load 3 42", "group_end 3", "last_error" } },
     // A host without a message of its own: the driver says what failed.
     FailureCase { "NoMessage", "fill",
                   kSaved_ + std::vector<std::string> {
-                    "select 3 hard", "intersect 3 42", "is_empty 3",
+                    "area 7", "select 3", "intersect 3 42", "is_empty 3",
                     "fill 7 foreground", "last_error", "load 3 42", "group_end 3" },
                   "GIMP could not fill the stroke.", "" }),
   [] (const ::testing::TestParamInfo<FailureCase> &info) { return info.param.name; });

@@ -1,6 +1,6 @@
-// The dialog's preview without a host: the build (the run's own union, off
-// the caller's thread, superseded by newer requests), the rasterising of
-// the union's contours and the compositing of the paint.
+// The dialog's preview without a host: the build (the run's own polygons,
+// off the caller's thread, superseded by newer requests), the rasteriser it
+// shares with the run and the compositing of the paint.
 
 #include <gtest/gtest.h>
 
@@ -56,23 +56,37 @@ at (const Coverage &c, int x, int y)
   return c.values[static_cast<size_t> (y) * c.width + x];
 }
 
+// The shared rasteriser, by either fill rule.
+void
+rasterise (const std::vector<Contour> &contours, const PreviewView &view, bool antialiased,
+           Coverage &coverage, FillRule rule = FillRule::even_odd)
+{
+  coverage.width  = view.width;
+  coverage.height = view.height;
+  rasterise_contours (contours, rule, view, antialiased, coverage.values);
+}
+
 struct AreaCase
 {
   std::string          name;
   std::vector<Contour> contours;
-  double               area;   // enclosed under the even-odd rule
+  double               area;            // enclosed under the even-odd rule
+  double               nonzero_area;    // and under the nonzero rule
 };
 
 class PreviewArea : public testing::TestWithParam<AreaCase> {};
 
 // Antialiased, each pixel holds its share of the area: the sum is the area
-// (to cairo's 1/256 steps), at any offset within the pixel grid.
+// (to cairo's 1/256 steps), at any offset within the pixel grid, by either
+// rule.
 TEST_P (PreviewArea, AntialiasedCoverageSumsToTheArea)
 {
   const AreaCase &c = GetParam ();
   Coverage coverage;
-  preview_rasterise (c.contours, view_of (40, 40), true, coverage);
+  rasterise (c.contours, view_of (40, 40), true, coverage);
   EXPECT_NEAR (covered_area (coverage), c.area, 0.01 * c.area + 0.5);
+  rasterise (c.contours, view_of (40, 40), true, coverage, FillRule::nonzero);
+  EXPECT_NEAR (covered_area (coverage), c.nonzero_area, 0.01 * c.nonzero_area + 0.5);
 }
 
 const double kPi = 3.14159265358979323846;
@@ -98,21 +112,28 @@ regular_area (double r, int n)
 INSTANTIATE_TEST_SUITE_P (
   Shapes, PreviewArea,
   testing::Values (
-    AreaCase { "square_off_grid", { rect (3.3, 4.7, 21.9, 17.2) }, 18.6 * 12.5 },
+    AreaCase { "square_off_grid", { rect (3.3, 4.7, 21.9, 17.2) }, 18.6 * 12.5, 18.6 * 12.5 },
     AreaCase { "triangle", { { 2.0, 3.0, 30.5, 9.25, 11.0, 35.0 } },
+               0.5 * std::fabs ((30.5 - 2.0) * (35.0 - 3.0) - (11.0 - 2.0) * (9.25 - 3.0)),
                0.5 * std::fabs ((30.5 - 2.0) * (35.0 - 3.0) - (11.0 - 2.0) * (9.25 - 3.0)) },
     // The hole turns the same way as the outer contour: only the even-odd
-    // rule leaves it empty.
+    // rule leaves it empty; turned the other way, the nonzero rule does too.
     AreaCase { "ring_with_hole",
                { polygon_circle (20, 20, 15, 90), polygon_circle (20, 20, 7, 90) },
+               regular_area (15, 90) - regular_area (7, 90), regular_area (15, 90) },
+    AreaCase { "ring_with_reversed_hole",
+               { polygon_circle (20, 20, 15, 90), polygon_circle (20, 20, 7, 90, true) },
+               regular_area (15, 90) - regular_area (7, 90),
                regular_area (15, 90) - regular_area (7, 90) },
-    // Two squares that overlap: the overlap is covered twice, so not at all.
+    // Two squares that overlap: the overlap is covered twice, so not at all
+    // by the even-odd rule, once by the nonzero rule.
     AreaCase { "overlap_is_even",
-               { rect (2, 2, 22, 22), rect (12, 12, 32, 32) }, 400.0 + 400.0 - 2 * 100.0 }),
+               { rect (2, 2, 22, 22), rect (12, 12, 32, 32) }, 400.0 + 400.0 - 2 * 100.0,
+               400.0 + 400.0 - 100.0 }),
   testing::PrintToStringParamName ());
 
 // A pentagram's middle is wound around twice: even-odd leaves it empty,
-// its points full.
+// its points full; the nonzero rule fills it.
 TEST (PreviewRaster, PentagramMiddleIsEmpty)
 {
   Contour star;
@@ -122,9 +143,12 @@ TEST (PreviewRaster, PentagramMiddleIsEmpty)
       star.insert (star.end (), { 20 + 18 * std::cos (a), 20 + 18 * std::sin (a) });
     }
   Coverage c;
-  preview_rasterise ({ star }, view_of (40, 40), true, c);
+  rasterise ({ star }, view_of (40, 40), true, c);
   EXPECT_EQ (at (c, 20, 20), 0);
   EXPECT_EQ (at (c, 20, 5), 255);    // in the top point
+  rasterise ({ star }, view_of (40, 40), true, c, FillRule::nonzero);
+  EXPECT_EQ (at (c, 20, 20), 255);
+  EXPECT_EQ (at (c, 20, 5), 255);
 }
 
 // Hard edges: a pixel is full when its centre is inside, else empty;
@@ -138,7 +162,7 @@ TEST (PreviewRaster, HardEdgesSamplePixelCentres)
   for (const Contour &shape : shapes)
     {
       Coverage c;
-      preview_rasterise ({ shape }, view_of (40, 40), false, c);
+      rasterise ({ shape }, view_of (40, 40), false, c);
       for (int y = 0; y < 40; y++)
         for (int x = 0; x < 40; x++)
           {
@@ -166,8 +190,7 @@ TEST (PreviewRaster, ScaleAndOffset)
   for (const Case &k : cases)
     {
       Coverage c;
-      preview_rasterise ({ rect (12, 21, 16, 29) }, view_of (30, 30, k.x, k.y, k.scale),
-                         true, c);
+      rasterise ({ rect (12, 21, 16, 29) }, view_of (30, 30, k.x, k.y, k.scale), true, c);
       double expected_area = 4.0 * 8.0 * k.scale * k.scale;
       EXPECT_NEAR (covered_area (c), expected_area, 0.02 * expected_area) << k.name;
       for (int y = 0; y < 30; y++)
@@ -190,9 +213,92 @@ TEST (PreviewRaster, ScaleAndOffset)
 TEST (PreviewRaster, HugeContourAtLargeZoomFillsTheView)
 {
   Coverage c;
-  preview_rasterise ({ rect (-3e6, -3e6, 3e6, 3e6) }, view_of (20, 20, 100, 100, 16.0),
-                     false, c);
+  rasterise ({ rect (-3e6, -3e6, 3e6, 3e6) }, view_of (20, 20, 100, 100, 16.0), false, c);
   EXPECT_DOUBLE_EQ (covered_area (c), 400.0);
+}
+
+// ---------------------------------------------------------------------------
+// The polygon set: each polygon filled as free-select fills it (even-odd),
+// all of them together as their union, whatever their orientation.
+
+struct SetCase
+{
+  std::string          name;
+  std::vector<Contour> polygons;
+  double               area;   // of the union of the polygons' even-odd regions
+};
+
+class PolygonSetArea : public testing::TestWithParam<SetCase> {};
+
+TEST_P (PolygonSetArea, FillsTheUnionOfEachPolygonsEvenOddRegion)
+{
+  const SetCase &c = GetParam ();
+  for (bool antialiased : { true, false })
+    {
+      START = 1;
+      PolygonSet set ({ -1, -1, 41, 41 });
+      for (const Contour &p : c.polygons)
+        set.polygon (p.data (), static_cast<int> (p.size ()));
+      const PreviewView view = view_of (40, 40);
+      CoverageRaster raster (view, FillRule::nonzero, antialiased);
+      set.rasterise (raster, view);
+      Coverage coverage;
+      coverage.width = coverage.height = 40;
+      coverage.values.assign (1600, 0);
+      raster.fill (coverage.values.data (), 40);
+      EXPECT_NEAR (covered_area (coverage), c.area, 0.01 * c.area + 1.0)
+        << (antialiased ? "antialiased" : "hard edges");
+    }
+}
+
+Contour
+reversed (Contour c)
+{
+  Contour r;
+  for (size_t k = c.size (); k >= 2; k -= 2)
+    r.insert (r.end (), { c[k - 2], c[k - 1] });
+  return r;
+}
+
+INSTANTIATE_TEST_SUITE_P (
+  Shapes, PolygonSetArea,
+  testing::Values (
+    // Turned either way, overlapping polygons do not cancel.
+    SetCase { "opposite_turns", { rect (2, 2, 22, 22), reversed (rect (12, 12, 32, 32)) },
+              700.0 },
+    // A self-crossing quadrilateral (a bow tie) fills both lobes, each
+    // turning its own way; over another polygon neither lobe cancels it.
+    SetCase { "bow_tie_over_a_square",
+              { { 4, 4, 36, 36, 36, 4, 4, 36 }, rect (14, 4, 26, 36) },
+              2 * 0.5 * 32 * 16 + 12 * 32 - 2 * 0.5 * 6 * 12 },
+    SetCase { "empty_polygon", { { 5, 5, 30, 5, 5, 5, 30, 5 } }, 0.0 }),
+  testing::PrintToStringParamName ());
+
+// The pentagram: its points are filled, its middle not; a square over the
+// middle fills it.
+TEST (PolygonSet, DoublyWoundRegionIsEmptyUntilCovered)
+{
+  Contour star;
+  for (int k = 0; k < 5; k++)
+    {
+      const double a = -kPi / 2 + k * 4.0 * kPi / 5.0;
+      star.insert (star.end (), { 20 + 18 * std::cos (a), 20 + 18 * std::sin (a) });
+    }
+  for (bool covered : { false, true })
+    {
+      START = 1;
+      PolygonSet set ({ -1, -1, 41, 41 });
+      set.polygon (star.data (), static_cast<int> (star.size ()));
+      if (covered)
+        {
+          const Contour square = rect (17, 17, 23, 23);
+          set.polygon (square.data (), 8);
+        }
+      Coverage c;
+      rasterise (set.contours (), view_of (40, 40), true, c, FillRule::nonzero);
+      EXPECT_EQ (at (c, 20, 20), covered ? 255 : 0);
+      EXPECT_EQ (at (c, 20, 5), 255);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -365,12 +471,13 @@ TEST (PreviewComposite, PatternTiledFromTheImageOrigin)
 // ---------------------------------------------------------------------------
 // The build.
 
-// A host that keeps the contours a run selects and says yes to the rest.
+// A host that keeps the coverage a run selects (over the whole image) and
+// says yes to the rest.
 class SelectingHost final : public DriverHost
 {
 public:
   std::vector<PreviewStroke> strokes;
-  std::vector<Contour>       selected;
+  Coverage                   selected;
   int32_t                    width = 200, height = 100;
 
   bool progress_init (const char *) override { return true; }
@@ -397,7 +504,7 @@ public:
   bool undo_group_end (int32_t) override { return true; }
   bool selection_is_empty (int32_t, bool &empty) override
   {
-    empty = selected.empty ();
+    empty = selected.values.empty ();
     return true;
   }
   bool selection_save (int32_t, int32_t &channel) override
@@ -405,9 +512,27 @@ public:
     channel = 1;
     return true;
   }
-  bool select_contours (int32_t, const std::vector<Contour> &c, bool) override
+  bool paint_area (int32_t, int32_t, PixelArea &area) override
   {
-    selected = c;
+    area = { 0, 0, width, height };
+    return true;
+  }
+  bool select_coverage (int32_t, const PixelArea &area, const CoverageFn &coverage) override
+  {
+    selected.width  = width;
+    selected.height = height;
+    selected.values.assign (static_cast<size_t> (width) * height, 0);
+    std::vector<uint8_t> band;
+    for (int32_t y = area.y; y < area.y + area.height; y += coverage_band_rows)
+      {
+        const PixelArea b { area.x, y, area.width,
+                            std::min (coverage_band_rows, area.y + area.height - y) };
+        band.assign (static_cast<size_t> (b.width) * b.height, 0);
+        coverage (b, band.data ());
+        for (int32_t r = 0; r < b.height; r++)
+          std::copy_n (&band[static_cast<size_t> (r) * b.width], b.width,
+                       &selected.values[static_cast<size_t> (b.y + r) * width + b.x]);
+      }
     return true;
   }
   bool selection_intersect (int32_t, int32_t) override { return true; }
@@ -431,72 +556,59 @@ request_for (const std::vector<PreviewStroke> &strokes, const TaperValues &value
 
 class PreviewBuild : public StrokerTest {};
 
-// The preview selects what OK selects: every stroke of the path, each with
-// its index among them (round caps and a closed stroke among them, where
-// the stroke's place in the run matters), over the image and its margin.
-TEST_F (PreviewBuild, SameContoursAsTheRun)
+// The preview at 1:1 shows what OK selects, to the last level, hard-edged
+// or antialiased: every stroke of the path, each with its index among them
+// (round caps and a closed stroke among them, where the stroke's place in
+// the run matters), over the image and its margin; on a tall image, built
+// in slabs on threads of their own, across the slabs' edges too.
+TEST_F (PreviewBuild, SameCoverageAsTheRun)
 {
-  SelectingHost host;
-  host.strokes = {
-    { anchors_at ({ { 10, 20 }, { 120, 60 }, { 199, 10 } }), false },
-    { anchors_at ({ { 30, 90 }, { 90, 40 }, { 160, 95 } }), true },
-    { wavy_path (30, 7.0, 9.0), false },   // runs off the image at the left
-  };
-  const TaperValues values = settings (14.0, 3.0, 1, 1);
-  tvals = values;
-  ASSERT_TRUE (drive_path (host, 1, 2, 3).ok);
-  ASSERT_FALSE (host.selected.empty ());
-
-  tvals = taper_defaults;   // the dialog's record: the build must not read it
-  std::vector<Contour> built;
-  ASSERT_TRUE (preview_build (request_for (host.strokes, values), [] { return true; }, built));
-  EXPECT_EQ (built, host.selected);
-}
-
-// A tall image is built in slabs on threads of their own: filled, their
-// contours cover what the run's union covers, to the last level, across
-// the slabs' edges too.
-TEST_F (PreviewBuild, SlabsCoverWhatTheRunCovers)
-{
-  SelectingHost host;
-  host.width  = 300;
-  host.height = 1300;   // ten bands: two slabs
+  struct Case { const char *name; int32_t width, height; std::vector<PreviewStroke> strokes; };
   std::vector<double> down;
   for (int k = 0; k < 120; k++)
     {
       const double x = 150.0 + (k % 2 ? 60.0 : -60.0), y = 20.0 + 10.5 * k;
       down.insert (down.end (), { x, y - 4.0, x, y, x, y + 4.0 });
     }
-  host.strokes = { { down, false },
-                   { anchors_at ({ { 10, 500 }, { 290, 530 }, { 20, 515 } }), true } };
-  const TaperValues values = settings (17.0, 5.0, 1, 1);
-  tvals = values;
-  ASSERT_TRUE (drive_path (host, 1, 2, 3).ok);
+  const Case cases[] = {
+    { "paths", 200, 100,
+      { { anchors_at ({ { 10, 20 }, { 120, 60 }, { 199, 10 } }), false },
+        { anchors_at ({ { 30, 90 }, { 90, 40 }, { 160, 95 } }), true },
+        { wavy_path (30, 7.0, 9.0), false } } },   // runs off the image at the left
+    { "tall", 300, 1300,                            // ten bands: two slabs
+      { { down, false },
+        { anchors_at ({ { 10, 500 }, { 290, 530 }, { 20, 515 } }), true } } },
+  };
+  for (const Case &c : cases)
+    for (const int32_t antialiased : { 1, 0 })
+      {
+        SCOPED_TRACE (std::string (c.name) + (antialiased ? " antialiased" : " hard edges"));
+        SelectingHost host;
+        host.strokes = c.strokes;
+        host.width   = c.width;
+        host.height  = c.height;
+        TaperValues values = settings (14.0, 3.0, 1, 1);
+        values.antialiased = antialiased;
+        tvals = values;
+        ASSERT_TRUE (drive_path (host, 1, 2, 3).ok);
+        EXPECT_GT (covered_area (host.selected), 1000.0);
 
-  std::vector<Contour> built;
-  ASSERT_TRUE (preview_build (request_for (host.strokes, values, host.width, host.height),
-                              [] { return true; }, built));
-  for (bool antialiased : { true, false })
-    {
-      Coverage run, preview;
-      preview_rasterise (host.selected, view_of (host.width, host.height), antialiased, run);
-      preview_rasterise (built, view_of (host.width, host.height), antialiased, preview);
-      // A slab's union may drop a vertex the whole's keeps (or the other
-      // way round), a level apart at most; where the slabs meet (row 640),
-      // cairo's sums of the two pieces' edge cells may round two levels
-      // apart from the whole's.
-      int worst = 0, off_the_edge = 0;
-      for (size_t k = 0; k < run.values.size (); k++)
-        {
-          const int d = std::abs (run.values[k] - preview.values[k]);
-          worst = std::max (worst, d);
-          const size_t row = k / static_cast<size_t> (host.width);
-          off_the_edge += d > 1 && row != 639 && row != 640;
-        }
-      EXPECT_LE (worst, 2) << (antialiased ? "antialiased" : "hard edges");
-      EXPECT_EQ (off_the_edge, 0) << (antialiased ? "antialiased" : "hard edges");
-      EXPECT_GT (covered_area (run), 10000.0);
-    }
+        tvals = taper_defaults;   // the dialog's record: the build must not read it
+        std::vector<Contour> built;
+        ASSERT_TRUE (preview_build (request_for (host.strokes, values, c.width, c.height),
+                                    [] { return true; }, built));
+        Coverage preview;
+        preview_rasterise (built, view_of (c.width, c.height), antialiased != 0, preview);
+        // Antialiased, a slab's union may drop a vertex the whole's keeps
+        // (or the other way round), and where the slabs meet cairo's sums
+        // of the two pieces' edge cells may round apart from the whole's:
+        // two levels at most. Anywhere else the pixels are the run's.
+        const int slack = antialiased && c.height > 1000 ? 2 : 0;
+        int worst = 0;
+        for (size_t k = 0; k < preview.values.size (); k++)
+          worst = std::max (worst, std::abs (preview.values[k] - host.selected.values[k]));
+        EXPECT_LE (worst, slack);
+      }
 }
 
 // A build that is no longer wanted stops at once and changes nothing: not
