@@ -52,22 +52,33 @@ const char *const image_closed = "The image was closed during the run.";
 // The image's selected layers and channels, put back each time the run
 // adds a channel (GIMP 3 selects what is added: the saved selection, the
 // temporary channel of the stroke) and once more when the run ends, so that
-// a run ended at any moment leaves no channel of its own selected. Only
-// those still in the image are selected again: a layer deleted meanwhile
-// still exists while the deletion can be undone, and GIMP asserts when it
-// is asked to select it. GIMP refuses an empty list, and selecting layers
-// unselects the channels.
+// a run ended at any moment leaves no channel of its own selected; and its
+// selected paths, put back when the run ends (GIMP keeps one of them
+// selected when the user deletes another meanwhile). Only those still in
+// the image are selected again: an item deleted meanwhile still exists
+// while the deletion can be undone, and GIMP asserts when it is asked to
+// select it. GIMP refuses an empty list, and selecting layers unselects the
+// channels.
 class SelectedItems
 {
 public:
   explicit SelectedItems (GimpImage *image)
     : image_ (image),
       layers_ (gimp_image_get_selected_layers (image)),
-      channels_ (gimp_image_get_selected_channels (image))
+      channels_ (gimp_image_get_selected_channels (image)),
+      paths_ (gimp_image_get_selected_paths (image))
   {
   }
 
-  ~SelectedItems () { restore (); }
+  ~SelectedItems ()
+  {
+    restore ();
+    if (! gimp_image_is_valid (image_))
+      return;
+    const std::vector<const GimpPath *> paths = attached (paths_.get ());
+    if (paths.size () > 1)
+      gimp_image_set_selected_paths (image_, const_cast<const GimpPath **> (paths.data ()));
+  }
 
   SelectedItems (const SelectedItems &) = delete;
   SelectedItems &operator= (const SelectedItems &) = delete;
@@ -101,6 +112,7 @@ private:
   GimpImage          *image_;
   GPtr<GimpLayer *>   layers_;
   GPtr<GimpChannel *> channels_;
+  GPtr<GimpPath *>    paths_;
 };
 
 class Gimp3DriverHost final : public DriverHost
@@ -213,7 +225,8 @@ public:
     return true;
   }
 
-  // What the fill can change on any of the drawables.
+  // What the fill can change on any of the drawables. A drawable of an
+  // image closed meanwhile is gone with it: that is what is said.
   bool paint_area (int32_t, int32_t, PixelArea &area) override
   {
     gint x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
@@ -221,8 +234,12 @@ public:
       {
         gint x, y, width, height, dx = 0, dy = 0;
         const gboolean meets = gimp_drawable_mask_intersect (*d, &x, &y, &width, &height);
-        if (! succeeded () || ! gimp_drawable_get_offsets (*d, &dx, &dy) || ! succeeded ())
-          return false;
+        if (! kept (TRUE) || ! kept (gimp_drawable_get_offsets (*d, &dx, &dy)))
+          {
+            if (! gimp_image_is_valid (image_))
+              error_ = image_closed;
+            return false;
+          }
         if (! meets || width <= 0 || height <= 0)
           continue;
         x0 = std::min (x0, x + dx);
@@ -236,8 +253,7 @@ public:
 
   // The coverage goes into a temporary channel, hidden (a channel shown
   // would tint the image while it exists), written band by band through
-  // its buffer in linear 8-bit values as GIMP's own scan conversion writes
-  // them, selected once and removed at once. Its adding and removing are
+  // its buffer, selected once and removed at once. Its adding and removing are
   // recorded in the run's undo group. GIMP must not be asked to change or
   // delete an item whose image is gone (it then asserts about the image):
   // the image is asked right before.
@@ -336,7 +352,12 @@ private:
     GeglBuffer *buffer = gimp_drawable_get_buffer (GIMP_DRAWABLE (channel));
     if (buffer == nullptr)
       return false;
-    const Babl          *format = babl_format ("Y u8");
+    // A channel's values are linear (those of an 8-bit gamma image too,
+    // which GIMP converts as it selects the channel): one of 8 bits takes
+    // the coverage as it is, in its own format, and GEGL converts it into
+    // any other.
+    const Babl *own    = gimp_drawable_get_format (GIMP_DRAWABLE (channel));
+    const Babl *format = babl_format_get_bytes_per_pixel (own) == 1 ? own : babl_format ("Y u8");
     std::vector<uint8_t> values;
     for (gint y = area.y; y < area.y + area.height; y += coverage_band_rows)
       {

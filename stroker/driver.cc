@@ -7,6 +7,8 @@
 #include <optional>
 #include <utility>
 
+#include <sys/resource.h>
+
 #include "intl.h"
 #include "polygon_union.h"
 #include "stroke_core.h"
@@ -51,6 +53,17 @@ class PhaseTimes
 {
 public:
   PhaseTimes () : on_ (std::getenv ("WEDGELINE_PHASE_TIMES") != nullptr) { last_ = now (); }
+
+  // The plug-in's peak memory, at the end of the run.
+  ~PhaseTimes ()
+  {
+    struct rusage usage {};
+    if (on_ && getrusage (RUSAGE_SELF, &usage) == 0)
+      std::fprintf (stderr, "wedgeline peak memory %ld kB\n", usage.ru_maxrss);
+  }
+
+  PhaseTimes (const PhaseTimes &) = delete;
+  PhaseTimes &operator= (const PhaseTimes &) = delete;
 
   void mark (const char *phase)
   {

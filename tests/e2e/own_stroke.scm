@@ -25,11 +25,13 @@
 
 ; The measures of case C, Wedgeline's stroke made by STROKE (img layer
 ; width cap join aa).
-(define (measure-with stroke c)
+(define (measure-with stroke c) (measure-with-at PRECISION-U8-LINEAR stroke c))
+(define (measure-with-at precision stroke c)
   (let* ((shape (car c)) (width (cadr c)) (cap (caddr c)) (join (cadddr c)) (aa (list-ref c 4))
          (size (own-size c))
          (img (car (gimp-image-new (car size) (cadr size) RGB)))
-         (linear (gimp-image-convert-precision img PRECISION-U8-LINEAR))
+         (converted (or (= precision PRECISION-U8-GAMMA)   ; a new image's own
+                        (gimp-image-convert-precision img precision)))
          (theirs (white-layer img "GIMP's stroke" size)) (ours (white-layer img "Wedgeline" size))
          (reference (shape-path img (own-reference shape)))
          (path (shape-path img shape)))
@@ -39,11 +41,13 @@
     (own-gimp-stroke c theirs reference)
     (own-measures img ours theirs)))
 
-(define (measure c)
-  (measure-with (lambda (img ours width cap join aa)
-                  (plug-in-wedgeline RUN-NONINTERACTIVE img ours width width 1 own-tolerance 0
-                                     cap join own-miter-limit aa))
-                c))
+(define (measure-at precision c)
+  (measure-with-at precision
+                   (lambda (img ours width cap join aa)
+                     (plug-in-wedgeline RUN-NONINTERACTIVE img ours width width 1 own-tolerance 0
+                                        cap join own-miter-limit aa))
+                   c))
+(define (measure c) (measure-at PRECISION-U8-LINEAR c))
 
 (wl-test "equal widths paint what GIMP's own stroke paints"
   (lambda () (own-run-all measure "own-stroke.txt")))
@@ -66,3 +70,10 @@
 
 (wl-test "paths that turn back, hook or reach far off paint what GIMP's own stroke paints"
   (lambda () (own-run-all measure "turns.txt" own-turn-cases)))
+
+(wl-test "every precision paints what GIMP's own stroke paints"
+  (lambda ()
+    (own-check-precisions measure-at
+                          (list PRECISION-U8-GAMMA PRECISION-U16-LINEAR PRECISION-U32-GAMMA
+                                PRECISION-HALF-LINEAR PRECISION-FLOAT-GAMMA
+                                PRECISION-DOUBLE-LINEAR))))

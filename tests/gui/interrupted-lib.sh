@@ -54,6 +54,13 @@ watch ()
                     (else 'never)))"
 }
 
+# What Ctrl+Y gives back of STATE, an image_state after a run was ended,
+# the same part of the image now, and press for it: all of it, unless the
+# GIMP's own library says otherwise.
+redone_of () { echo "$1"; }
+redone_state () { image_state; }
+press_redone () { press "$@"; }
+
 check_after_end ()
 {
   local what=$1 now before_keys
@@ -70,8 +77,8 @@ check_after_end ()
     # Ctrl+Y brings the same back, Ctrl+Z again.
     press "$user" ctrl+z
     gui_check "$what: one Ctrl+Z gives the user's image back" "$user" "$(image_state)"
-    press "$now" ctrl+y
-    gui_check "$what: Ctrl+Y" "$now" "$(image_state)"
+    press_redone "$now" ctrl+y
+    gui_check "$what: Ctrl+Y" "$(redone_of "$now")" "$(redone_state)"
     press "$user" ctrl+z
     gui_check "$what: Ctrl+Z after Ctrl+Y" "$user" "$(image_state)"
   else

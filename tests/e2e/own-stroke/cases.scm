@@ -224,3 +224,25 @@
                   (newline port)))
               (if (null? cases) own-cases (car cases)))
     (close-output-port port)))
+
+; The stroke's coverage reaches GIMP in a channel of the image's precision:
+; in every precision, gamma-encoded or linear, integer or floating point,
+; Wedgeline paints what GIMP's own stroke paints (the curve, 8 px, round,
+; antialiased), within the tolerances above. Measured: 1 pixel of some
+; thousands a quarter off in GIMP 2.10's gamma-encoded precisions, none in
+; the linear ones; a channel written in the wrong encoding gave 4 % more
+; paint. MEASURE-AT: (precision case) -> the case's measures; PRECISIONS:
+; the GIMP's names of them.
+(define (own-check-precisions measure-at precisions)
+  (let ((curve (list-ref own-shapes 3)))
+    (for-each
+      (lambda (precision)
+        (let* ((m (measure-at precision (list curve 8 1 1 1)))
+               (paint (/ (* 100 (- (cadr m) (caddr m))) (caddr m))))
+          (wl-check (<= (/ (* 100 (car m)) (cadddr m)) own-aa-share)
+                    (string-append "precision " (number->string precision) ": "
+                                   (number->string (car m)) " pixels differ by a quarter"))
+          (wl-check (<= (abs paint) own-paint-percent)
+                    (string-append "precision " (number->string precision) ": "
+                                   (number->string paint) " % more paint"))))
+      precisions)))

@@ -19,11 +19,12 @@
                                       (if (cadr shape) TRUE FALSE))
     path))
 
-(define (measure c)
+(define (measure-at precision c)
   (let* ((shape (car c)) (width (cadr c)) (cap (caddr c)) (join (cadddr c)) (aa (list-ref c 4))
          (size (own-size c))
          (img (car (gimp-image-new (car size) (cadr size) RGB)))
-         (linear (gimp-image-convert-precision img PRECISION-U8-LINEAR))
+         (converted (or (= precision PRECISION-U8-NON-LINEAR)   ; a new image's own
+                        (gimp-image-convert-precision img precision)))
          (theirs (white-layer img "GIMP's stroke" size)) (ours (white-layer img "Wedgeline" size))
          (reference (shape-path img (own-reference shape)))
          (path (shape-path img shape)))
@@ -35,8 +36,17 @@
     (own-gimp-stroke c theirs reference)
     (own-measures img ours theirs)))
 
+(define (measure c) (measure-at PRECISION-U8-LINEAR c))
+
 (wl-test "equal widths paint what GIMP's own stroke paints"
   (lambda () (own-run-all measure "own-stroke.txt")))
+
+(wl-test "every precision paints what GIMP's own stroke paints"
+  (lambda ()
+    (own-check-precisions measure-at
+                          (list PRECISION-U8-NON-LINEAR PRECISION-U16-LINEAR
+                                PRECISION-U32-NON-LINEAR PRECISION-HALF-LINEAR
+                                PRECISION-FLOAT-NON-LINEAR PRECISION-DOUBLE-LINEAR))))
 
 (wl-test "paths that turn back, hook or reach far off paint what GIMP's own stroke paints"
   (lambda () (own-run-all measure "turns.txt" own-turn-cases)))

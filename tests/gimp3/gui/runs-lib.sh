@@ -35,6 +35,20 @@
 
 source "$gui3_here/../../gui/interrupted-lib.sh"
 
+# GIMP 3 redoes the adding of a channel (the run's copy of the selection)
+# by selecting that channel: after Ctrl+Y the selected layers are GIMP's
+# choice, not the run's, which selected the user's again at once but could
+# not record that in the undo history.
+redone_of () { echo "${1% | layers selected *}"; }
+redone_state () { redone_of "$(image_state)"; }
+press_redone ()
+{
+  local state
+  state=$(redone_of "$1"); shift
+  window_keys "$@" || gui_fail "cannot send $* to the image window"
+  gui_retry 10 test "$(redone_state)" == "$state" || true
+}
+
 GUI_SHORTCUTS='(action "plug-in-wedgeline" "<Primary><Alt>w")'
 # No accessibility bus under Xvfb: GTK would warn about it in every GTK
 # process, which the message counts would take for GIMP's.
