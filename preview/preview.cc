@@ -110,13 +110,15 @@ build_slab (const PreviewRequest &request, const TaperValues &values, const Box 
   try
     {
       const int count = request.strokes ? static_cast<int> (request.strokes->size ()) : 0;
+      // The run's cut of far anchors, about the image and its margin.
+      const Box image { -1.0, -1.0, request.image_width + 1.0, request.image_height + 1.0 };
       START       = 1;
       num_strokes = count;
       for (int i = 0; i < count; i++)
         {
           const PreviewStroke &stroke = (*request.strokes)[static_cast<size_t> (i)];
           stroke_core (stroke.points.data (), static_cast<int> (stroke.points.size ()),
-                       stroke.closed, i, count, sink);
+                       stroke.closed, i, count, sink, &image);
         }
       sink.check ();
       contours = unite ? unite->contours () : polygons.contours ();

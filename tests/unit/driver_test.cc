@@ -48,6 +48,7 @@ public:
   // What a fill of the drawable can change, and the coverage the driver
   // handed over, as the channel holds it (the image's size, 0 where none
   // was asked for), with the bands it was asked for.
+  int32_t                  width = 200, height = 100;
   PixelArea                paintable { 0, 0, 200, 100 };
   std::vector<uint8_t>     coverage;
   std::vector<PixelArea>   bands;
@@ -57,8 +58,8 @@ public:
   void progress_update (double f) override { progress.push_back (f); }
   bool image_size (int32_t image, int32_t &w, int32_t &h) override
   {
-    w = 200;
-    h = 100;
+    w = width;
+    h = height;
     return call ("image_size " + std::to_string (image));
   }
   bool get_strokes (int32_t path, std::vector<int32_t> &ids) override
@@ -94,7 +95,7 @@ public:
   bool select_coverage (int32_t image, const PixelArea &area,
                         const CoverageFn &values) override
   {
-    coverage.assign (200 * 100, 0);
+    coverage.assign (static_cast<std::size_t> (width) * height, 0);
     std::vector<uint8_t> band_values;
     for (int32_t y = area.y; y < area.y + area.height; y += coverage_band_rows)
       {
@@ -105,7 +106,7 @@ public:
         values (band, band_values.data ());
         for (int32_t r = 0; r < band.height; r++)
           for (int32_t i = 0; i < band.width; i++)
-            coverage.at (static_cast<std::size_t> ((band.y + r) * 200 + band.x + i)) =
+            coverage.at (static_cast<std::size_t> ((band.y + r) * width + band.x + i)) =
               band_values[static_cast<std::size_t> (r * band.width + i)];
       }
     progress_at_select = progress.size ();
@@ -296,6 +297,67 @@ TEST_F (DriverTest, HardEdgesTakePixelsWhoseCentreIsInside)
       EXPECT_NEAR (at (100, 51), c.row51, 1);
       EXPECT_EQ (at (100, 52), 0);
     }
+}
+
+// Hard edges that lie exactly on pixel centres, as the edges of GIMP's own
+// hard-edged stroke of the same line do: the stroke takes the pixels that
+// cairo's rule without antialiasing gives the line's exact outline (which
+// GIMP's own stroke uses), no more (no hairline of pixels beside it) and no
+// fewer, whatever the polygons it is cut into. Level and upright lines 1
+// and 3 px wide on whole pixel lines, their anchors close together so that
+// many polygons share the edges, and a slope of 3 in 4 from a half pixel,
+// 1 px wide, whose edges pass through a pixel centre every fourth row
+// (selected as the union of the polygons, cut into the union's bands and
+// closed by 4/256 pixel, it took 32 pixels more, a dotted hairline beside
+// the line); with miter, round and bevel joins.
+TEST_F (DriverTest, HardEdgesOnPixelCentresAsTheExactOutline)
+{
+  struct Case { const char *name; double width, x0, y0, x1, y1; double step; };
+  const Case cases[] = {
+    { "level_1", 1, 40, 49, 160, 49, 1.5 },
+    { "level_3", 3, 40, 49, 160, 49, 1.5 },
+    { "upright_1", 1, 99, 20, 99, 80, 0.75 },
+    { "upright_3", 3, 99, 20, 99, 80, 0.75 },
+    { "slope_1", 1, 59.5, 273, 155.5, 145, 0.0 },
+  };
+  for (const Case &c : cases)
+    for (const int32_t join : { 0, 1, 2 })
+      {
+        SCOPED_TRACE (std::string (c.name) + " join " + std::to_string (join));
+        tvals.width_start = tvals.width_end = c.width;
+        tvals.antialiased = 0;
+        tvals.cap         = 0;
+        tvals.join        = join;
+        // Anchors every `step` pixels along the line (0: its ends only).
+        const double length = std::hypot (c.x1 - c.x0, c.y1 - c.y0);
+        const int    pieces = c.step > 0 ? static_cast<int> (std::lround (length / c.step)) : 1;
+        std::vector<double> points;
+        for (int k = 0; k <= pieces; k++)
+          for (int h = 0; h < 3; h++)
+            points.insert (points.end (), { c.x0 + (c.x1 - c.x0) * k / pieces,
+                                            c.y0 + (c.y1 - c.y0) * k / pieces });
+        RecordingHost host;
+        host.width = host.height = host.paintable.width = host.paintable.height = 300;
+        host.strokes = { { points } };
+        host.start ();
+        ASSERT_TRUE (drive_path (host, kDrawable, kImage, kPath).ok);
+
+        const double nx = -(c.y1 - c.y0) / length * c.width / 2;
+        const double ny = (c.x1 - c.x0) / length * c.width / 2;
+        const Contour outline { c.x0 + nx, c.y0 + ny, c.x1 + nx, c.y1 + ny,
+                                c.x1 - nx, c.y1 - ny, c.x0 - nx, c.y0 - ny };
+        std::vector<uint8_t> exact;
+        rasterise_contours ({ outline }, FillRule::nonzero, { 0, 0, 1.0, 300, 300 }, false,
+                            exact);
+        int more = 0, fewer = 0;
+        for (std::size_t k = 0; k < exact.size (); k++)
+          {
+            more  += host.coverage[k] > exact[k];
+            fewer += host.coverage[k] < exact[k];
+          }
+        EXPECT_EQ (more, 0);
+        EXPECT_EQ (fewer, 0);
+      }
 }
 
 // Only what the fill can change is rasterised: the drawable's extent

@@ -600,14 +600,29 @@ TEST_F (PreviewBuild, SameCoverageAsTheRun)
         Coverage preview;
         preview_rasterise (built, view_of (c.width, c.height), antialiased != 0, preview);
         // Antialiased, a slab's union may drop a vertex the whole's keeps
-        // (or the other way round), and where the slabs meet cairo's sums
-        // of the two pieces' edge cells may round apart from the whole's:
-        // two levels at most. Anywhere else the pixels are the run's.
-        const int slack = antialiased && c.height > 1000 ? 2 : 0;
-        int worst = 0;
+        // (or the other way round): a level at most. Where the slabs meet
+        // (rows 639 and 640), cairo's sums of the two pieces' edge cells may
+        // round apart from the whole's: within one of its 15 sub-rows (9
+        // levels measured). Hard-edged, and anywhere on a short image, the
+        // pixels are the run's.
+        const bool sliced = antialiased && c.height > 1000;
+        int worst = 0, worst_at_seam = 0;
+        size_t at_worst = 0;
         for (size_t k = 0; k < preview.values.size (); k++)
-          worst = std::max (worst, std::abs (preview.values[k] - host.selected.values[k]));
-        EXPECT_LE (worst, slack);
+          {
+            const int d = std::abs (preview.values[k] - host.selected.values[k]);
+            const size_t row = k / static_cast<size_t> (c.width);
+            if (row == 639 || row == 640)
+              worst_at_seam = std::max (worst_at_seam, d);
+            else if (d > worst)
+              {
+                worst    = d;
+                at_worst = k;
+              }
+          }
+        EXPECT_LE (worst, sliced ? 1 : 0) << "at " << at_worst % static_cast<size_t> (c.width)
+                                          << ", " << at_worst / static_cast<size_t> (c.width);
+        EXPECT_LE (worst_at_seam, sliced ? 255 / 15 : 0);
       }
 }
 
