@@ -3,7 +3,11 @@
 // about it, lies inside the polygons that the core hands over for that path
 // (united here with Clipper alone, each polygon filled by the even-odd rule
 // as GIMP fills it) must be exactly the fill colour (black): a crack or a
-// pinhole in the union shows as a lighter pixel there.
+// pinhole in the union shows as a lighter pixel there. With 8 added to the
+// kind, no pixel that lies out of reach of the polygons may be painted
+// either: a stray sliver shows there (hard-edged strokes still leave such
+// pixels, which the plug-in's own rasteriser of the coverage is to mend; no
+// test asks for it yet).
 //
 //   (plug-in-wedgeline-solidity RUN-NONINTERACTIVE image drawable seed count kind)
 //     -> (checked failures report)
@@ -292,41 +296,18 @@ public:
   void progress (double) override {}
 };
 
-// Which pixels of a width x height image lie inside the case's polygons, by
-// inside_distance at least: the union eroded by that much, its pixel
-// centres found row by row (non-zero rule).
+// The pixels of a width x height image whose centres the paths enclose
+// (non-zero rule), found row by row.
 std::vector<bool>
-inside_pixels (const Case &c, int width, int height)
+enclosed_centres (const cl::Paths &paths, int width, int height)
 {
-  tvals = c.values;
-  ReferenceSink sink;
-  START       = 1;
-  num_strokes = static_cast<int32_t> (c.strokes.size ());
-  for (std::size_t s = 0; s < c.strokes.size (); s++)
-    stroke_core (c.strokes[s].data (), static_cast<int> (c.strokes[s].size ()), c.closed[s],
-                 static_cast<int> (s), num_strokes, sink);
-  // Closed by grow_units first, as the union closes its cracks (grown and
-  // shrunk by as much, mitred), so that no sliver is left between polygons
-  // that nearly share an edge and the sharp tips of holes are filled alike.
-  cl::Paths united, grown, closed, eroded;
-  sink.clipper.Execute (cl::ctUnion, united, cl::pftNonZero, cl::pftNonZero);
-  cl::ClipperOffset grow (100.0);
-  grow.AddPaths (united, cl::jtMiter, cl::etClosedPolygon);
-  grow.Execute (grown, grow_units);
-  cl::ClipperOffset shrink (100.0);
-  shrink.AddPaths (grown, cl::jtMiter, cl::etClosedPolygon);
-  shrink.Execute (closed, -grow_units);
-  cl::ClipperOffset offset (2.0, arc_tolerance * units);
-  offset.AddPaths (closed, cl::jtRound, cl::etClosedPolygon);
-  offset.Execute (eroded, -inside_distance * units);
-
   std::vector<bool> inside (static_cast<std::size_t> (width) * height, false);
   std::vector<std::pair<double, int>> crossings;
   for (int row = 0; row < height; row++)
     {
       const double y = (row + 0.5) * units;
       crossings.clear ();
-      for (const cl::Path &p : eroded)
+      for (const cl::Path &p : paths)
         for (std::size_t i = 0, n = p.size (); i < n; i++)
           {
             const cl::IntPoint &a = p[i], &b = p[(i + 1) % n];
@@ -350,6 +331,47 @@ inside_pixels (const Case &c, int width, int height)
         }
     }
   return inside;
+}
+
+// A pixel may be painted only where its square reaches the polygons: its
+// centre within half its diagonal of them, and a margin.
+constexpr double outside_distance = 0.7072 + 0.05;
+
+struct PolygonPixels
+{
+  std::vector<bool> inside;   // well inside the case's polygons
+  std::vector<bool> near;     // within reach of them: may be painted
+};
+
+// Which pixels of a width x height image lie inside the case's polygons, by
+// inside_distance at least (the union eroded by that much), and which lie
+// within outside_distance of them.
+PolygonPixels
+polygon_pixels (const Case &c, int width, int height)
+{
+  tvals = c.values;
+  ReferenceSink sink;
+  START       = 1;
+  num_strokes = static_cast<int32_t> (c.strokes.size ());
+  for (std::size_t s = 0; s < c.strokes.size (); s++)
+    stroke_core (c.strokes[s].data (), static_cast<int> (c.strokes[s].size ()), c.closed[s],
+                 static_cast<int> (s), num_strokes, sink);
+  // Closed by grow_units first, as the union closes its cracks (grown and
+  // shrunk by as much, mitred), so that no sliver is left between polygons
+  // that nearly share an edge and the sharp tips of holes are filled alike.
+  cl::Paths united, grown, closed, eroded, dilated;
+  sink.clipper.Execute (cl::ctUnion, united, cl::pftNonZero, cl::pftNonZero);
+  cl::ClipperOffset grow (100.0);
+  grow.AddPaths (united, cl::jtMiter, cl::etClosedPolygon);
+  grow.Execute (grown, grow_units);
+  cl::ClipperOffset shrink (100.0);
+  shrink.AddPaths (grown, cl::jtMiter, cl::etClosedPolygon);
+  shrink.Execute (closed, -grow_units);
+  cl::ClipperOffset offset (2.0, arc_tolerance * units);
+  offset.AddPaths (closed, cl::jtRound, cl::etClosedPolygon);
+  offset.Execute (eroded, -inside_distance * units);
+  offset.Execute (dilated, outside_distance * units);
+  return { enclosed_centres (eroded, width, height), enclosed_centres (dilated, width, height) };
 }
 
 // Which pixels lie well inside the band that the taper law gives the
@@ -490,7 +512,8 @@ run (const gchar *, gint, const GimpParam *param, gint *nreturn_vals,
   const gint32 drawable = param[2].data.d_drawable;
   const auto   seed     = static_cast<std::uint32_t> (param[3].data.d_int32);
   const gint32 count    = param[4].data.d_int32;
-  const gint32 kind     = param[5].data.d_int32;
+  const bool   strays   = (param[5].data.d_int32 & 8) != 0;
+  const gint32 kind     = param[5].data.d_int32 & ~8;
   const gint   width    = gimp_drawable_width (drawable);
   const gint   height   = gimp_drawable_height (drawable);
   if (! gimp_drawable_is_rgb (drawable) || count < 0 || kind < 0 || kind > 3)
@@ -548,16 +571,37 @@ run (const gchar *, gint, const GimpParam *param, gint *nreturn_vals,
                        GEGL_AUTO_ROWSTRIDE, GEGL_ABYSS_NONE);
       g_object_unref (buffer);
 
-      const std::vector<bool> inside = inside_pixels (c, width, height);
-      const std::vector<bool> band   = band_pixels (c, width, height);
-      int lighter = 0, first = -1;
+      const PolygonPixels polygons = polygon_pixels (c, width, height);
+      const std::vector<bool> &inside = polygons.inside;
+      const std::vector<bool> band = band_pixels (c, width, height);
+      int lighter = 0, first = -1, stray = 0, first_stray = -1;
       for (std::size_t i = 0; i < inside.size (); i++)
-        if ((inside[i] || band[i]) && (pixels[3 * i] | pixels[3 * i + 1] | pixels[3 * i + 2]) != 0)
-          {
-            lighter++;
-            if (first < 0)
-              first = static_cast<int> (i);
-          }
+        {
+          const int r = pixels[3 * i], g = pixels[3 * i + 1], b = pixels[3 * i + 2];
+          if ((inside[i] || band[i]) && (r | g | b) != 0)
+            {
+              lighter++;
+              if (first < 0)
+                first = static_cast<int> (i);
+            }
+          if (! polygons.near[i] && (r & g & b) != 255)
+            {
+              stray++;
+              if (first_stray < 0)
+                first_stray = static_cast<int> (i);
+            }
+        }
+      if (strays && stray > 0)
+        {
+          char what[160];
+          std::snprintf (what, sizeof what,
+                         ": %d pixels painted outside the polygons, the first at %d, %d (%d)\n",
+                         stray, first_stray % width, first_stray / width,
+                         pixels[3 * first_stray]);
+          report += describe (seed, k, c) + what;
+          if (lighter == 0)
+            failures++;
+        }
       if (lighter > 0)
         {
           failures++;
