@@ -23,6 +23,7 @@
 #include "dialog_preview.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -442,9 +443,17 @@ free_weak (gpointer weak) noexcept
   delete static_cast<std::weak_ptr<PreviewState> *> (weak);
 }
 
+// The worker's thread hands the main loop, through an idle, a handle it
+// made itself. GLib's lock on the main context orders the two, but
+// ThreadSanitizer does not see GLib's locks: this counter, released on the
+// worker's side and acquired on the main loop's, shows it that order too,
+// so that its runs report only what is not ordered.
+std::atomic<unsigned> handles_handed { 0 };
+
 gboolean
 on_built (gpointer weak) noexcept
 {
+  handles_handed.load (std::memory_order_acquire);
   if (const StateRef state = static_cast<std::weak_ptr<PreviewState> *> (weak)->lock ())
     guarded ("the preview", [&] { state->built (); });
   return G_SOURCE_REMOVE;
@@ -612,8 +621,9 @@ wedgeline_preview_new (GimpProcedureConfig           *config,
   state->set_worker (std::make_unique<PreviewWorker> (
     [weak = std::weak_ptr<PreviewState> (state)]
     {
-      g_idle_add_full (G_PRIORITY_DEFAULT, on_built,
-                       new std::weak_ptr<PreviewState> (weak), free_weak);
+      auto *handle = new std::weak_ptr<PreviewState> (weak);
+      handles_handed.fetch_add (1, std::memory_order_release);
+      g_idle_add_full (G_PRIORITY_DEFAULT, on_built, handle, free_weak);
     }));
   g_object_set_data_full (G_OBJECT (preview), STATE_KEY, new StateRef (state), free_state);
 
