@@ -106,6 +106,16 @@ TEST_F (StrokeBounds, AStrokeOfTheBudgetIsBuiltWholeOneOfMoreInPieces)
   EXPECT_GE (sink.polygons, n - 1);
   EXPECT_TRUE (sink.climbs);
   EXPECT_DOUBLE_EQ (sink.last, 1.0);
+
+  // Closed, in pieces too: the line comes back along the axis from its last
+  // anchor to its first, where it starts 10 wide again.
+  ProbeSink ring ({ { mid, 0.1 }, { 0.5, 4.5 }, { 0.5, -4.5 },
+                    { static_cast<double> (n) - 1.5, 0.5 } });
+  START = 1;
+  stroke_core (past.data (), static_cast<int> (past.size ()), true, 0, 1, ring);
+  for (std::size_t k = 0; k < ring.probes.size (); k++)
+    EXPECT_TRUE (ring.covered[k]) << "closed, at " << ring.probes[k].x << ", " << ring.probes[k].y;
+  EXPECT_TRUE (ring.climbs);
 }
 
 // Found by the fuzzer: one segment whose handles lie near 6e144 is never
