@@ -52,13 +52,16 @@
 ; in both GIMPs: at most 0.3 % and 0.4 %.
 ; With hard edges, looser for now: where an outline's edge runs exactly
 ; through pixel centres (a 1 px line on a whole pixel row), which pixels
-; the scan conversion of the united outline takes differs from GIMP's
-; own (a row of a 1 px line missing over 60 px in document-open; 10 % of
-; the pixels of a 1 px input-keyboard differ, 4.8 % of the paint). The
-; plug-in's own rasteriser of the coverage, being built, is to mend that;
-; until then a hard-edged stroke may differ in 12 % of GIMP's painted
-; pixels and by 6 % of its paint, which still fails a stroke that loses a
-; part (a spur, a hook, an outline) or paints nothing.
+; the scan conversion of the united outline takes can differ from GIMP's
+; own. Selected as the union once was, a row of a 1 px line went missing
+; over 60 px in document-open and 10 % of the pixels of a 1 px
+; input-keyboard differed (4.8 % of the paint); with the hard edges taken
+; from the exact outline, at most 5.5 % of the pixels differ (1 px
+; document-open) and 2.0 % of the paint (1 px mail-unread), both GIMPs.
+; The plug-in's own rasteriser of the coverage, being built, is to mend
+; the rest; until then a hard-edged stroke may differ in 12 % of GIMP's
+; painted pixels and by 6 % of its paint, which still fails a stroke that
+; loses a part (a spur, a hook, an outline) or paints nothing.
 (define real-hard-share 12)
 (define real-hard-paint 6)
 
