@@ -126,7 +126,7 @@ plugin_pid ()
 start_run ()
 {
   gui_key "$WINDOW" "$@" || gui_fail "cannot send $* to the image window"
-  gui_retry "$GUI_STATE_TIMEOUT" test -n "$(plugin_pid)" || gui_fail "no run started after $*"
+  gui_retry "$GUI_TIMEOUT" test -n "$(plugin_pid)" || gui_fail "no run started after $*"
   RUN_PID=$(plugin_pid)
   RUN_START=$SECONDS
 }

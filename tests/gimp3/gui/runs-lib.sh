@@ -158,7 +158,7 @@ window_keys ()
 start_run ()
 {
   window_keys "$@" || gui_fail "cannot send $* to the image window"
-  gui_retry "$GUI_STATE_TIMEOUT" test -n "$(plugin_pid)" || gui_fail "no run started after $*"
+  gui_retry "$GUI_TIMEOUT" test -n "$(plugin_pid)" || gui_fail "no run started after $*"
   RUN_PID=$(plugin_pid)
 }
 
