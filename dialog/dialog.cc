@@ -9,6 +9,8 @@
 #include <libgimp/gimp.h>
 #include <libgimp/gimpui.h>
 
+#include <algorithm>
+
 #include "dialog_preview.h"
 #include "follow_typing.h"
 #include "intl.h"
@@ -45,7 +47,8 @@ enum DialogSlot : int
   SLOT_JOIN_MITER    = 6,
   SLOT_MITER_LIMIT   = 7,
   SLOT_ANTIALIASING  = 8,
-  N_DIALOG_SLOTS     = 9,
+  SLOT_TAPER_SHAPE   = 9,  // the "toward the end" button
+  N_DIALOG_SLOTS     = 10,
 };
 
 int run_flag = 0;
@@ -143,6 +146,7 @@ response_callback (GtkWidget *dialog, gint response_id, gpointer data) noexcept
       reset_adjustment (widgets[SLOT_MITER_LIMIT], taper_defaults.miter_limit);
 
       gtk_toggle_button_set_active (GTK_TOGGLE_BUTTON (widgets[SLOT_ANTIALIASING]), TRUE);
+      gtk_toggle_button_set_active (GTK_TOGGLE_BUTTON (widgets[SLOT_TAPER_SHAPE]), TRUE);
       break;
 
     default:
@@ -281,6 +285,61 @@ constexpr const gchar *cap_stock_ids[3]  =
 constexpr const gchar *join_stock_ids[3] =
   { "gimp-join-miter", "gimp-join-round", "gimp-join-bevel" };
 
+// The start width's label: thin at both ends the start width is the width
+// in the middle.
+const gchar *
+start_label_text (int32_t shape)
+{
+  return shape == taper_both_ends ? _("Mi_ddle width: ") : _("_Start width: ");
+}
+
+void
+show_start_label (GtkLabel *label)
+{
+  gtk_label_set_text_with_mnemonic (label, start_label_text (tvals.taper_shape));
+}
+
+// Connected after gimp_radio_button_update, which writes the shape.
+void
+taper_shape_toggled (GtkWidget *button, gpointer start_label) noexcept
+{
+  if (gtk_toggle_button_get_active (GTK_TOGGLE_BUTTON (button)))
+    show_start_label (GTK_LABEL (start_label));
+}
+
+// The taper shape's choice, a frame of two radio buttons that writes
+// tvals.taper_shape, relabels the start width and updates the preview.
+// Returns the frame; `toward_end` gets its first button, for Reset.
+GtkWidget *
+taper_shape_frame (GtkWidget *start_label, GtkWidget **toward_end)
+{
+  GtkWidget *buttons[taper_shape_choices] = {};
+  GtkWidget *frame = gimp_int_radio_group_new (
+    TRUE, _("Taper shape"), G_CALLBACK (gimp_radio_button_update), &tvals.taper_shape,
+    tvals.taper_shape,
+    _("To_ward the end"), taper_toward_end, &buttons[0],
+    _("_Both ends"),      taper_both_ends,  &buttons[1],
+    nullptr);
+  for (GtkWidget *button : buttons)
+    {
+      connect (button, "toggled", G_CALLBACK (taper_shape_toggled), start_label);
+      connect_preview (button, "toggled");
+    }
+  // As wide as the wider of its two texts, so the dialog keeps its size.
+  gint widest = 0;
+  for (int32_t shape : { taper_toward_end, taper_both_ends })
+    {
+      gtk_label_set_text_with_mnemonic (GTK_LABEL (start_label), start_label_text (shape));
+      GtkRequisition size;
+      gtk_widget_size_request (start_label, &size);
+      widest = std::max (widest, size.width);
+    }
+  gtk_widget_set_size_request (start_label, widest, -1);
+  show_start_label (GTK_LABEL (start_label));
+  *toward_end = buttons[0];
+  return frame;
+}
+
 // Ends the preview's work before the main loop quits: the dialog does not
 // wait for a build under way.
 void
@@ -362,6 +421,14 @@ taper_dialog (gint32 image_ID, gint32 drawable_ID, gint32 vectors_ID)
   dialog_widgets[SLOT_WIDTH_END] = GTK_OBJECT (
     width_entry (table, end_label, 1, unit, xresolution, tvals.width_end,
                  &entry_ids[ID_WIDTH_END]));
+
+  // The taper shape, above the widths.
+  GtkWidget *toward_end = nullptr;
+  GtkWidget *shape_frame = taper_shape_frame (start_label, &toward_end);
+  gtk_box_pack_start (GTK_BOX (main_vbox), shape_frame, FALSE, FALSE, 0);
+  gtk_box_reorder_child (GTK_BOX (main_vbox), shape_frame, 0);
+  gtk_widget_show (shape_frame);
+  dialog_widgets[SLOT_TAPER_SHAPE] = GTK_OBJECT (toward_end);
 
   dialog_widgets[SLOT_TOLERANCE] =
     setting_spin_button (table, tolerance_label, 3, &tvals.tolerance,
