@@ -7,9 +7,11 @@
 #include "dialog_preview.h"
 #include "follow_typing.h"
 #include "intl.h"
+#include "taper_values.h"
 
 #include <libgimp/gimpui.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -68,8 +70,10 @@ struct FieldLabel
   const gchar *text;
 };
 
+constexpr const gchar *START_WIDTH_TEXT = N_("Start _width");
+
 constexpr FieldLabel field_labels[] = {
-  { "width-start", N_("Start _width") },
+  { "width-start", START_WIDTH_TEXT },
   { "width-end",   N_("_End width") },
   { "exponent",    N_("E_xponent") },
   { "tolerance",   N_("_Tolerance") },
@@ -209,6 +213,29 @@ field_label (GtkWidget *widget)
   return GTK_IS_LABEL (label) ? GTK_LABEL (label) : nullptr;
 }
 
+// Thin at both ends the start width is the width in the middle; its
+// mnemonic is one of its own, as every label's is.
+constexpr const gchar *MIDDLE_WIDTH_TEXT = N_("Mi_ddle width");
+
+// The start width's label as the taper shape says.
+void
+show_start_label (GimpProcedureDialog *dialog, GimpProcedureConfig *config)
+{
+  const bool both_ends =
+    gimp_procedure_config_get_choice_id (config, "taper-shape") == taper_both_ends;
+  const gchar *text = both_ends ? MIDDLE_WIDTH_TEXT : START_WIDTH_TEXT;
+  GtkWidget *start = gimp_procedure_dialog_get_widget (dialog, "width-start", G_TYPE_NONE);
+  if (GtkLabel *label = field_label (start))
+    gtk_label_set_text_with_mnemonic (label, _(text));
+}
+
+// The config's taper shape changed (the choice, Reset, loaded settings).
+void
+taper_shape_changed (GObject *config, GParamSpec *, gpointer dialog) noexcept
+{
+  show_start_label (GIMP_PROCEDURE_DIALOG (dialog), GIMP_PROCEDURE_CONFIG (config));
+}
+
 // The fill's title leads to the button that is on, so Alt+F neither
 // changes the fill nor loses the user's place.
 gboolean
@@ -277,6 +304,7 @@ wedgeline_dialog (GimpProcedure                 *procedure,
   gimp_help_set_help_data (fill, g_param_spec_get_blurb (g_object_class_find_property (
                                    G_OBJECT_GET_CLASS (config), "fill")),
                            nullptr);
+  gimp_procedure_dialog_get_widget (procedure_dialog, "taper-shape", GIMP_TYPE_INT_RADIO_FRAME);
 
   for (const FieldLabel &field : field_labels)
     {
@@ -289,6 +317,29 @@ wedgeline_dialog (GimpProcedure                 *procedure,
   gtk_label_set_mnemonic_widget (field_label (fill), fill);
   g_signal_connect (fill, "mnemonic-activate",
                     G_CALLBACK (focus_active_button), nullptr);
+
+  // The taper shape, above the widths; its title has no mnemonic (every
+  // letter of it is taken), Shift+Tab from the start width reaches it. The
+  // start width's label follows it.
+  // The label is as wide as the wider of its two texts, so that the fields
+  // stay where they are.
+  if (GtkLabel *start = field_label (gimp_procedure_dialog_get_widget (procedure_dialog,
+                                                                      "width-start",
+                                                                      G_TYPE_NONE)))
+    {
+      gint widest = 0;
+      for (const gchar *text : { MIDDLE_WIDTH_TEXT, START_WIDTH_TEXT })
+        {
+          gtk_label_set_text_with_mnemonic (start, _(text));
+          gint least = 0, natural = 0;
+          gtk_widget_get_preferred_width (GTK_WIDGET (start), &least, &natural);
+          widest = std::max (widest, natural);
+        }
+      gtk_widget_set_size_request (GTK_WIDGET (start), widest, -1);
+    }
+  show_start_label (procedure_dialog, config);
+  g_signal_connect_object (config, "notify::taper-shape", G_CALLBACK (taper_shape_changed),
+                           dialog, static_cast<GConnectFlags> (0));
 
   // The labels of the main rows line up, and so do those of the line style.
   std::unique_ptr<GtkSizeGroup, decltype (&g_object_unref)>
@@ -330,7 +381,7 @@ wedgeline_dialog (GimpProcedure                 *procedure,
                                          "line-style-title", FALSE,
                                          "line-style-box");
 
-  gimp_procedure_dialog_fill (procedure_dialog,
+  gimp_procedure_dialog_fill (procedure_dialog, "taper-shape",
                               "width-start", "width-end", "exponent",
                               "tolerance", "line-style", nullptr);
   // The fill goes where the procedure dialog would have put it: above the
