@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Renders docs/wedgeline-examples.png, the README's picture of exponents,
-# caps and joins, in headless GIMP with the built plug-in.
+# caps and joins, and docs/wedgeline-shapes.png, that of the two taper
+# shapes, in headless GIMP with the built plug-in.
 #
 #   scripts/make-readme-picture.sh [BUILD_DIR]     (default: build)
 set -eu
@@ -14,5 +15,7 @@ trap 'rm -rf "$out"' EXIT
 "$root/tests/e2e/gimp-run" --plugin "$plugin" --out "$out" "$root/scripts/readme-picture.scm"
 
 mkdir -p "$root/docs"
-cp "$out/wedgeline-examples.png" "$root/docs/wedgeline-examples.png"
-echo "Wrote $root/docs/wedgeline-examples.png"
+for picture in wedgeline-examples.png wedgeline-shapes.png; do
+  cp "$out/$picture" "$root/docs/$picture"
+  echo "Wrote $root/docs/$picture"
+done

@@ -1,8 +1,9 @@
-; The README's picture: a few paths stroked with different exponents, caps
+; The README's pictures: a few paths stroked with different exponents, caps
 ; and joins, each labelled; each exponent strokes a wave and a straight
-; line. Run by scripts/make-readme-picture.sh through tests/e2e/gimp-run,
-; which loads tests/e2e/lib.scm first; the picture goes to wl-out-dir as
-; wedgeline-examples.png.
+; line; and the two taper shapes side by side, on a wave and on a glyph's
+; outline. Run by scripts/make-readme-picture.sh through tests/e2e/gimp-run,
+; which loads tests/e2e/lib.scm first; the pictures go to wl-out-dir as
+; wedgeline-examples.png and wedgeline-shapes.png.
 
 (define picture-width 900)
 (define picture-height 660)
@@ -76,3 +77,40 @@
 
       (let ((flat (car (gimp-image-flatten img))))
         (wl-save-png img flat "wedgeline-examples.png")))))
+
+; The taper shapes: each column one shape, on a wave and on the outline of
+; a glyph, each closed contour of which is a stroke of its own.
+(define (shaped-stroke img layer ws we ex cap join shape)
+  (plug-in-wedgeline-shaped RUN-NONINTERACTIVE img layer ws we ex 0.25 0 cap join 10 1 shape))
+
+; The outline of TEXT at (X, Y), SIZE pixels high, as the active path.
+(define (glyph-path img text x y size)
+  (let* ((text-layer (car (gimp-text-fontname img -1 x y text 0 TRUE size PIXELS "Sans Bold")))
+         (vectors (car (gimp-vectors-new-from-text-layer img text-layer))))
+    (gimp-image-insert-vectors img vectors 0 0)
+    (gimp-image-set-active-vectors img vectors)
+    (gimp-image-remove-layer img text-layer)
+    vectors))
+
+(wl-test "README picture of the taper shapes"
+  (lambda ()
+    (gimp-fonts-refresh)
+    (let* ((il (wl-image 900 520)) (img (car il)) (layer (cadr il)))
+      (gimp-context-set-foreground '(60 60 60))
+      (label img "Taper shape: toward the end, and both ends (thin at both, full in the middle)"
+             20 12)
+      (for-each
+        (lambda (x shape text colour)
+          (gimp-context-set-foreground '(60 60 60))
+          (label img text (+ x 150) 48)
+          (gimp-context-set-foreground colour)
+          (curve-path img (wave (+ x 70) 130))
+          (shaped-stroke img layer 24 2 2 1 1 shape)
+          (glyph-path img "&S" (+ x 60) 200 240)
+          (shaped-stroke img layer 9 1 2 1 1 shape))
+        '(20 470) '(0 1) '("toward the end" "both ends") '((30 60 140) (150 40 30)))
+      (gimp-context-set-foreground '(60 60 60))
+      (label img "the wave 24 to 2 pixels wide, and the outline of a glyph 9 to 1, exponent 2"
+             20 482)
+      (let ((flat (car (gimp-image-flatten img))))
+        (wl-save-png img flat "wedgeline-shapes.png")))))
