@@ -78,6 +78,7 @@ constexpr FieldLabel field_labels[] = {
   { "exponent",    N_("E_xponent") },
   { "tolerance",   N_("_Tolerance") },
   { "fill",        N_("_Fill style") },
+  { "taper-shape", N_("Taperin_g") },
   { "miter-limit", N_("_Miter limit") },
   { "antialiased", N_("_Antialiasing") },
 };
@@ -236,8 +237,22 @@ taper_shape_changed (GObject *config, GParamSpec *, gpointer dialog) noexcept
   show_start_label (GIMP_PROCEDURE_DIALOG (dialog), GIMP_PROCEDURE_CONFIG (config));
 }
 
-// The fill's title leads to the button that is on, so Alt+F neither
-// changes the fill nor loses the user's place.
+// A choice argument's radio buttons in a frame titled by its label, with
+// its help.
+GtkWidget *
+choice_radio_frame (GimpProcedureConfig *config, const gchar *property)
+{
+  GtkWidget *frame = gimp_prop_choice_radio_frame_new (G_OBJECT (config), property);
+  gtk_widget_set_vexpand (frame, FALSE);
+  gtk_widget_set_hexpand (frame, TRUE);
+  gimp_help_set_help_data (frame, g_param_spec_get_blurb (g_object_class_find_property (
+                                    G_OBJECT_GET_CLASS (config), property)),
+                           nullptr);
+  return frame;
+}
+
+// A radio frame's title leads to the button that is on, so its Alt+key neither
+// changes the choice nor loses the user's place.
 gboolean
 focus_active_button (GtkWidget *radio_frame, gboolean, gpointer) noexcept
 {
@@ -295,34 +310,31 @@ wedgeline_dialog (GimpProcedure                 *procedure,
                                       steps.page);
       gimp_label_spin_set_digits (GIMP_LABEL_SPIN (spin), steps.digits);
     }
-  // The fill's radio buttons are made here, not by the procedure dialog:
-  // the frame it makes has no mnemonic when it checks for one (GIMP logs
-  // that the property has none), and the label's is set only afterwards.
-  GtkWidget *fill = gimp_prop_choice_radio_frame_new (G_OBJECT (config), "fill");
-  gtk_widget_set_vexpand (fill, FALSE);
-  gtk_widget_set_hexpand (fill, TRUE);
-  gimp_help_set_help_data (fill, g_param_spec_get_blurb (g_object_class_find_property (
-                                   G_OBJECT_GET_CLASS (config), "fill")),
-                           nullptr);
-  gimp_procedure_dialog_get_widget (procedure_dialog, "taper-shape", GIMP_TYPE_INT_RADIO_FRAME);
+  // The fill's and the taper shape's radio buttons are made here, not by
+  // the procedure dialog: the frame it makes has no mnemonic when it checks
+  // for one (GIMP logs that the property has none), and the label's is set
+  // only afterwards.
+  GtkWidget *fill        = choice_radio_frame (config, "fill");
+  GtkWidget *taper_shape = choice_radio_frame (config, "taper-shape");
 
   for (const FieldLabel &field : field_labels)
     {
-      GtkWidget *widget = g_strcmp0 (field.property, "fill") == 0
-        ? fill
+      GtkWidget *widget =
+        g_strcmp0 (field.property, "fill") == 0          ? fill
+        : g_strcmp0 (field.property, "taper-shape") == 0 ? taper_shape
         : gimp_procedure_dialog_get_widget (procedure_dialog, field.property, G_TYPE_NONE);
       if (GtkLabel *label = field_label (widget))
         gtk_label_set_text_with_mnemonic (label, _(field.text));
     }
-  gtk_label_set_mnemonic_widget (field_label (fill), fill);
-  g_signal_connect (fill, "mnemonic-activate",
-                    G_CALLBACK (focus_active_button), nullptr);
+  for (GtkWidget *frame : { fill, taper_shape })
+    {
+      gtk_label_set_mnemonic_widget (field_label (frame), frame);
+      g_signal_connect (frame, "mnemonic-activate",
+                        G_CALLBACK (focus_active_button), nullptr);
+    }
 
-  // The taper shape, above the widths; its title has no mnemonic (every
-  // letter of it is taken), Shift+Tab from the start width reaches it. The
-  // start width's label follows it.
-  // The label is as wide as the wider of its two texts, so that the fields
-  // stay where they are.
+  // The start width's label follows the taper shape. It is as wide as the
+  // wider of its two texts, so that the fields stay where they are.
   if (GtkLabel *start = field_label (gimp_procedure_dialog_get_widget (procedure_dialog,
                                                                       "width-start",
                                                                       G_TYPE_NONE)))
@@ -381,7 +393,7 @@ wedgeline_dialog (GimpProcedure                 *procedure,
                                          "line-style-title", FALSE,
                                          "line-style-box");
 
-  gimp_procedure_dialog_fill (procedure_dialog, "taper-shape",
+  gimp_procedure_dialog_fill (procedure_dialog,
                               "width-start", "width-end", "exponent",
                               "tolerance", "line-style", nullptr);
   // The fill goes where the procedure dialog would have put it: above the
@@ -392,6 +404,9 @@ wedgeline_dialog (GimpProcedure                 *procedure,
                            nullptr);
   gtk_box_pack_start (GTK_BOX (rows), fill, TRUE, TRUE, 0);
   gtk_box_reorder_child (GTK_BOX (rows), fill, line_style_at);
+  // The taper shape above the widths.
+  gtk_box_pack_start (GTK_BOX (rows), taper_shape, TRUE, TRUE, 0);
+  gtk_box_reorder_child (GTK_BOX (rows), taper_shape, 0);
 
   // The preview above the fields, as in GIMP's own filters.
   GtkWidget *content = gtk_dialog_get_content_area (GTK_DIALOG (dialog));

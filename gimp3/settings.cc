@@ -89,7 +89,7 @@ wedgeline_add_settings_arguments (GimpProcedure *procedure)
                                        _("Soft edges"),
                                        d.antialiased != 0, G_PARAM_READWRITE);
   // Last, and defaulting to the taper of every earlier call.
-  gimp_procedure_add_choice_argument (procedure, "taper-shape", _("Taper shape"),
+  gimp_procedure_add_choice_argument (procedure, "taper-shape", _("Taperin_g"),
                                       _("How the width runs along every stroke: from the "
                                         "start to the end, or from the middle to both ends"),
                                       taper_shape_choice (), "toward-end", G_PARAM_READWRITE);

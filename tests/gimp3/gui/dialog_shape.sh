@@ -48,15 +48,14 @@ wl_set_stored "$WL_DEFAULTS"
 wl_new_image
 wl_open_dialog "$WL_IMAGE" "$WL_LAYER" "$out/run"
 shoot "$out/toward-end" alt+w
-# Shift+Tab from the start width focuses the shape's button that is on;
-# Down picks "Both ends": the label reads "Mi_ddle width", the preview
-# follows.
-gui_key "$WL_WINDOW" alt+w shift+Tab Down
+# The shape's mnemonic ("Taperin_g") focuses its button that is on; Down
+# picks "Both ends": the label reads "Mi_ddle width", the preview follows.
+gui_key "$WL_WINDOW" alt+g Down
 shoot "$out/both-ends" alt+d
 gui_check "Both ends changes the preview" yes \
   "$(d=$(gui_pixels_differing "$out/toward-end-preview.png" "$out/both-ends-preview.png");
      [[ $d != 0 && $d != size ]] && echo yes || echo "$d pixels differ")"
-gui_key "$WL_WINDOW" alt+d shift+Tab Up
+gui_key "$WL_WINDOW" alt+g Up
 shoot "$out/toward-end-again" alt+w
 gui_check "Toward the end again shows the dialog of before" 0 \
   "$(gui_pixels_differing "$out/toward-end.png" "$out/toward-end-again.png")"
@@ -67,7 +66,7 @@ gui_check "Cancel keeps no shape" none "$(stored_shape)"
 # the middle width.
 wl_new_image
 wl_open_dialog "$WL_IMAGE" "$WL_LAYER" "$out/run"
-gui_key "$WL_WINDOW" alt+w shift+Tab Down
+gui_key "$WL_WINDOW" alt+g Down
 wl_edit "$WL_WINDOW" alt+d 24
 wl_finish_dialog "$WL_WINDOW" "$out/run" "(#t)" alt+o
 gui_check "OK keeps both ends" both-ends "$(stored_shape)"
