@@ -1,6 +1,6 @@
 // The paths of the side-by-side benchmark (side-by-side.sh): one open
-// stroke of smooth curves on a square image, as a Script-Fu vector of its
-// control points.
+// stroke of smooth curves on a square image, as Script-Fu forms that add
+// its anchors to a stroke (see below).
 //
 //   bench_path wave SIZE VERTICES       rows of a wave across the image, in
 //                                       turn left to right and back
@@ -82,14 +82,18 @@ main (int argc, char **argv)
     return 2;
   const std::vector<Point> p = std::strcmp (argv[1], "wave") == 0 ? wave (size, vertices)
                                                                   : scribble (size, vertices);
-  std::printf ("#(\n");
+  // Script-Fu reads no list or vector of a hundred thousand numbers (it
+  // runs out of cells), so the anchors come in forms of 500: each
+  // (side-anchors '(x y x y x y ...)) adds them to the stroke being made.
   for (std::size_t k = 0; k < p.size (); k++)
     {
+      if (k % 500 == 0)
+        std::printf ("%s(side-anchors (quote (\n", k > 0 ? ")))\n" : "");
       const Point prev = p[k > 0 ? k - 1 : k], next = p[k + 1 < p.size () ? k + 1 : k];
       const double hx = (next.x - prev.x) / 6.0, hy = (next.y - prev.y) / 6.0;
       std::printf ("%.6f %.6f %.6f %.6f %.6f %.6f\n", p[k].x - hx, p[k].y - hy, p[k].x, p[k].y,
                    p[k].x + hx, p[k].y + hy);
     }
-  std::printf (")\n");
+  std::printf (")))\n");
   return 0;
 }

@@ -4,6 +4,7 @@
 #
 #   bench/gui-bench.sh [--build DIR] [--size "4000 3000"]
 #                      [--vertices "1000 3000"] [--repeat N] [--shots DIR]
+#                      [--path wave|scribble] [--plugin EXE]
 #
 # Starts the real GIMP (not gimp-console) under Xvfb with tests/gui/gui-lib.sh
 # (a temporary profile with Wedgeline and Script-Fu). For every path length
@@ -20,6 +21,9 @@
 # inside the time. Each measurement has an image and a display of its own,
 # deleted after it; the methods take turns. Prints every time and the median
 # of each. --shots DIR keeps a screenshot of the screen after each call.
+# --path strokes bench_path's wave or scribble (those of side-by-side.sh)
+# instead of the wavy stroke; --plugin measures another Wedgeline executable
+# (an older build's, say).
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/.." && pwd)
@@ -28,6 +32,8 @@ size="4000 3000"
 lengths="1000 3000"
 repeat=3
 shots=
+shape=
+plugin=
 while (($#)); do
   case $1 in
     --build)    build=$2; shift 2 ;;
@@ -35,12 +41,14 @@ while (($#)); do
     --vertices) lengths=$2; shift 2 ;;
     --repeat)   repeat=$2; shift 2 ;;
     --shots)    shots=$2; mkdir -p "$shots" || exit 2; shots=$(cd "$shots" && pwd); shift 2 ;;
+    --path)     shape=$2; shift 2 ;;
+    --plugin)   plugin=$2; shift 2 ;;
     *) echo "usage: $0 [--build DIR] [--size \"W H\"] [--vertices LIST] [--repeat N] [--shots DIR]" >&2
        exit 2 ;;
   esac
 done
 build=$(cd "$build" && pwd) || exit 2
-plugin=$build/plugin/wedgeline
+plugin=${plugin:-$build/plugin/wedgeline}
 client=$build/tests/gui/script-fu-client
 wavy=$build/bench/wavy_path
 [[ -x $wavy ]] || { echo "gui-bench: not built: $wavy" >&2; exit 2; }
@@ -67,6 +75,30 @@ gui_send "
   (gimp-context-set-stroke-method STROKE-LINE)
   (gimp-context-set-line-width $line_width)" > /dev/null || gui_fail "cannot set up Script-Fu"
 
+# The path's stroke: the wavy one's control points at once, or bench_path's
+# anchors one cubic at a time (see side-by-side.sh).
+if [[ -n $shape ]]; then
+  gui_send "
+    (define side-path 0)
+    (define side-stroke -1)
+    (define side-out '())
+    (define (side-anchors l)
+      (if (pair? l)
+          (let ((in-x (car l)) (in-y (cadr l)) (x (caddr l)) (y (cadddr l))
+                (out (list (list-ref l 4) (list-ref l 5))))
+            (if (< side-stroke 0)
+                (set! side-stroke (car (gimp-vectors-bezier-stroke-new-moveto side-path x y)))
+                (gimp-vectors-bezier-stroke-cubicto side-path side-stroke (car side-out)
+                                                    (cadr side-out) in-x in-y x y))
+            (set! side-out out)
+            (side-anchors (list-tail l 6)))))" > /dev/null || gui_fail "cannot set up Script-Fu"
+  add_stroke="(set! side-path bench-path) (set! side-stroke -1) (load \"$points.scm\")"
+else
+  add_stroke="(load \"$points.scm\")
+    (gimp-vectors-stroke-new-from-points bench-path 0 (vector-length bench-points)
+                                         bench-points FALSE)"
+fi
+
 # One measurement: prints its wall time in seconds.
 measure ()
 {
@@ -83,9 +115,7 @@ measure ()
     (gimp-image-insert-layer bench-image bench-layer 0 0)
     (gimp-drawable-fill bench-layer FILL-WHITE)
     (gimp-image-insert-vectors bench-image bench-path 0 0)
-    (load \"$points.scm\")
-    (gimp-vectors-stroke-new-from-points bench-path 0 (vector-length bench-points)
-                                         bench-points FALSE)
+    $add_stroke
     (gimp-image-set-active-vectors bench-image bench-path)
     (define bench-display (car (gimp-display-new bench-image)))" > /dev/null \
     || gui_fail "cannot make the image"
@@ -114,11 +144,16 @@ echo
 fmt="%8s %9s  %-9s %9s  %s\n"
 printf "$fmt" vertices polygons method "median s" "each s"
 for vertices in $lengths; do
-  { printf '(define bench-points #(\n'
-    "$wavy" "$side" "$vertices"
-    printf '))\n'
-  } > "$points.scm"
-  read -r _ polygons < <("$wavy" --count "$side" "$vertices")
+  if [[ -n $shape ]]; then
+    "$build/bench/bench_path" "$shape" "$side" "$vertices" > "$points.scm"
+    polygons=-
+  else
+    { printf '(define bench-points #(\n'
+      "$wavy" "$side" "$vertices"
+      printf '))\n'
+    } > "$points.scm"
+    read -r _ polygons < <("$wavy" --count "$side" "$vertices")
+  fi
   wedgeline_times=() gimp_times=()
   for ((k = 0; k < repeat; k++)); do
     wedgeline_times+=("$(measure wedgeline)")

@@ -73,7 +73,8 @@ if [[ $gimp == 3 ]]; then
   new_layer='(car (gimp-layer-new img "Background" size size RGB-IMAGE 100 LAYER-MODE-NORMAL))'
   new_path='(car (gimp-path-new img "Path"))'
   insert_path='(gimp-image-insert-path img path 0 0)'
-  add_stroke='(gimp-path-stroke-new-from-points path 0 points FALSE)'
+  moveto='gimp-path-bezier-stroke-new-moveto'
+  cubicto='gimp-path-bezier-stroke-cubicto'
   select_path='(gimp-image-set-selected-paths img (vector path))'
   ours='(plug-in-wedgeline #:run-mode RUN-NONINTERACTIVE #:image img #:drawables (vector layer)
           #:width-start 10.0 #:width-end 10.0 #:exponent 1.0 #:tolerance 0.5 #:fill "color"
@@ -82,7 +83,8 @@ else
   new_layer='(car (gimp-layer-new img size size RGB-IMAGE "Background" 100 LAYER-MODE-NORMAL))'
   new_path='(car (gimp-vectors-new img "Path"))'
   insert_path='(gimp-image-insert-vectors img path 0 0)'
-  add_stroke='(gimp-vectors-stroke-new-from-points path 0 (vector-length points) points FALSE)'
+  moveto='gimp-vectors-bezier-stroke-new-moveto'
+  cubicto='gimp-vectors-bezier-stroke-cubicto'
   select_path='(gimp-image-set-active-vectors img path)'
   ours='(plug-in-wedgeline RUN-NONINTERACTIVE img layer 10.0 10.0 1.0 0.5 0 0 join 10.0 TRUE)'
 fi
@@ -98,6 +100,21 @@ cat > "$scm" <<EOF
 (define side-gimp-pid
   (let* ((p (open-input-file "/proc/self/stat")) (a (read p)) (b (read p)) (c (read p)))
     (read p)))
+; The anchors of bench_path's forms, added to the stroke of side-path: the
+; first moves there, every later one is reached by a cubic from the one
+; before (its outgoing handle, this one's incoming handle, this anchor).
+(define side-path 0)
+(define side-stroke -1)
+(define side-out '())
+(define (side-anchors l)
+  (if (pair? l)
+      (let ((in-x (car l)) (in-y (cadr l)) (x (caddr l)) (y (cadddr l))
+            (out (list (list-ref l 4) (list-ref l 5))))
+        (if (< side-stroke 0)
+            (set! side-stroke (car ($moveto side-path x y)))
+            ($cubicto side-path side-stroke (car side-out) (cadr side-out) in-x in-y x y))
+        (set! side-out out)
+        (side-anchors (list-tail l 6)))))
 (define side-call 0)
 (define (side-timed thunk)
   (set! side-call (+ side-call 1))
@@ -113,12 +130,14 @@ cat > "$scm" <<EOF
   (let* ((img (car (gimp-image-new size size RGB)))
          (layer $new_layer)
          (path $new_path)
-         (points (begin (load file) side-points)))
+         )
     (gimp-image-undo-disable img)
     (gimp-image-insert-layer img layer 0 0)
     (gimp-drawable-fill layer FILL-WHITE)
     $insert_path
-    $add_stroke
+    (set! side-path path)
+    (set! side-stroke -1)
+    (load file)
     $select_path
     (gimp-context-set-foreground '(200 30 40))
     (gimp-context-set-antialias TRUE)
@@ -142,7 +161,7 @@ rows=()
     for shape in $shapes; do
       for n in $lengths; do
         f=$work/$shape-$size-$n.scm
-        { printf '(define side-points '; "$paths" "$shape" "$size" "$n"; printf ')\n'; } > "$f"
+        "$paths" "$shape" "$size" "$n" > "$f"
         for join in $joins; do
           echo "  (side-row $size \"$f\" $join)"
           rows+=("$size $shape $n $join")
@@ -198,5 +217,5 @@ for r in "${rows[@]}"; do
     "$(awk -v k="$om" 'BEGIN { printf "%.0f", k / 1024 }')" \
     "$(awk -v k="$tm" 'BEGIN { printf "%.0f", k / 1024 }')"
 done
-echo "(MB: GIMP's peak during the call over its size just before; the plug-in's own"
-echo " peak and phases: $out/gimp/gimp-stderr.txt)"
+echo "(MB: GIMP's peak during the call, its high-water mark set back to its size just"
+echo " before; the plug-in's own peak and phases: $out/gimp/gimp-stderr.txt)"
