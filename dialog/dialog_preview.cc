@@ -62,7 +62,7 @@ same_key (const BuildKey &a, const BuildKey &b)
   return x.width_start == y.width_start && x.width_end == y.width_end
          && x.exponent == y.exponent && x.tolerance == y.tolerance && x.cap == y.cap
          && x.join == y.join && x.miter_limit == y.miter_limit
-         && x.taper_shape == y.taper_shape
+         && x.taper_shape == y.taper_shape && x.antialiased == y.antialiased
          && a.coarsest_tolerance == b.coarsest_tolerance;
 }
 

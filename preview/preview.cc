@@ -145,7 +145,7 @@ preview_build (const PreviewRequest &request, const std::function<bool ()> &curr
   // tall image is built in slabs of whole bands on threads of their own.
   // Antialiased, the union of each slab is the run's union there, cut along
   // the slab's edges, which lie on band lines where the run's union cuts its
-  // pieces too: filled together by the even-odd rule, the slabs' contours
+  // pieces too: filled together by the nonzero rule, the slabs' contours
   // cover what the run's do, the edges two slabs share cancelling.
   // Hard-edged, each slab keeps the polygons that reach into it: filled
   // together by the nonzero rule, a polygon that two slabs both keep covers
@@ -348,8 +348,7 @@ preview_rasterise (const std::vector<Contour> &contours, const PreviewView &view
 {
   coverage.width  = std::max (view.width, 0);
   coverage.height = std::max (view.height, 0);
-  rasterise_contours (contours, antialiased ? FillRule::even_odd : FillRule::nonzero, view,
-                      antialiased, coverage.values);
+  rasterise_contours (contours, FillRule::nonzero, view, antialiased, coverage.values);
 }
 
 // ---------------------------------------------------------------------------

@@ -124,10 +124,10 @@ struct Coverage
 // pixels).
 using PreviewView = RasterView;
 
-// Fills what preview_build built into a coverage of the view's size, with
-// the rasteriser of a run's final phase (CoverageRaster) and its rules:
-// antialiased, by the even-odd rule, each pixel's share of area; with hard
-// edges, by the nonzero rule, a pixel in when its centre is inside.
+// Fills what preview_build built into a coverage of the view's size, as a
+// run's final phase does (CoverageRaster, by the nonzero rule, which fills
+// a union's contours as the even-odd rule would): antialiased, each pixel's
+// share of area; with hard edges, a pixel in when its centre is inside.
 void preview_rasterise (const std::vector<Contour> &contours,
                         const PreviewView          &view,
                         bool                        antialiased,

@@ -100,7 +100,8 @@ public:
   // y1 not; empty (x1 <= x0) when nothing is.
   void bounds (int &x0, int &y0, int &x1, int &y1) const;
 
-  // Keeps a contour as it is, for a fill by the even-odd rule (a union's).
+  // Keeps a contour as it is: a union's, whose outer contours turn one way
+  // and holes the other.
   void add_contour (const double *coords, int count);
 
   // Adds every kept polygon that reaches into `view`'s area to `raster`.

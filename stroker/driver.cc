@@ -112,7 +112,7 @@ coverage_area (const PixelArea &paintable, const PolygonSet &polygons)
 // then gives the user's image back.
 void
 paint (Run &run, DriverHost &host, int32_t drawable, int32_t image,
-       const PolygonSet &polygons, FillRule rule, PhaseTimes &times)
+       const PolygonSet &polygons, PhaseTimes &times)
 {
   if (! run (N_("GIMP could not open an undo group."),
              [&] { return host.undo_group_start (image); }))
@@ -143,7 +143,7 @@ paint (Run &run, DriverHost &host, int32_t drawable, int32_t image,
     {
       const CoverageFn coverage = [&] (const PixelArea &band, uint8_t *values) {
         const RasterView view { double (band.x), double (band.y), 1.0, band.width, band.height };
-        CoverageRaster raster (view, rule, antialiased);
+        CoverageRaster raster (view, FillRule::nonzero, antialiased);
         polygons.rasterise (raster, view);
         raster.fill (values, band.width);
       };
@@ -213,10 +213,11 @@ drive_path (DriverHost &host, int32_t drawable, int32_t image, int32_t path)
   // Hard-edged, the polygons are filled as they are, all at once by the
   // nonzero rule: a pixel is in when its centre is inside any of them, as
   // GIMP's own hard-edged stroke takes it. Antialiased, they are united
-  // first, and the union's contours filled by the even-odd rule: edges of
-  // neighbouring polygons that nearly coincide leave hairline cracks
-  // between them, which cairo's antialiasing samples on its sub-rows (a
-  // pixel well inside came out up to 34 levels light), and the union closes.
+  // first: edges of neighbouring polygons that nearly coincide leave
+  // hairline cracks between them, which cairo's antialiasing samples on its
+  // sub-rows (a pixel well inside came out up to 34 levels light), and the
+  // union closes them. Its contours (outer ones turning one way, holes the
+  // other, none crossing) fill the same by the nonzero rule.
   const bool antialiased = tvals.antialiased != 0;
   const Box  box { -1.0, -1.0, width + 1.0, height + 1.0 };
   const auto progress = [&] (double fraction)
@@ -249,7 +250,6 @@ drive_path (DriverHost &host, int32_t drawable, int32_t image, int32_t path)
   if (x1 <= x0 || y1 <= y0)
     return run.result ();
 
-  paint (run, host, drawable, image, polygons,
-         antialiased ? FillRule::even_odd : FillRule::nonzero, times);
+  paint (run, host, drawable, image, polygons, times);
   return run.result ();
 }
