@@ -95,13 +95,18 @@ if [[ $gimp == 3 ]]; then wl_set_stored "$settings"; else wl_set_stored_block "$
 # ---------------------------------------------------------------------------
 # The walk.
 
-# The preview's area in the dialog, as "W H X Y": the bounds of the ground.
-find_area ()
+# The preview's area in the dialog into AW AH AX AY: the bounds of the
+# ground, once the preview shows it (a busy GIMP may draw it late); false
+# when it has not after GUI_STATE_TIMEOUT seconds.
+area_shown ()
 {
-  gui_screenshot "$WL_WINDOW" "$out/dialog.png" || gui_fail "no picture of the dialog"
-  convert "$out/dialog.png" -fill black +opaque "rgb(${ground// /,})" -fill white \
-          -opaque "rgb(${ground// /,})" -format '%@' info: | tr 'x+' '  '
+  gui_screenshot "$WL_WINDOW" "$out/dialog.png" || return 1
+  read -r AW AH AX AY < <(convert "$out/dialog.png" -fill black +opaque "rgb(${ground// /,})" \
+                            -fill white -opaque "rgb(${ground// /,})" -format '%@' info: \
+                            2> /dev/null | tr 'x+' '  ')
+  ((${AW:-0} > 20 && ${AH:-0} > 20))
 }
+find_area () { gui_retry "$GUI_STATE_TIMEOUT" area_shown; }
 
 # The dialog's keys: Preview, the start and end widths, Reset.
 if [[ $gimp == 3 ]]; then
@@ -208,8 +213,8 @@ walk ()
   wl_open_dialog "$image" "$layer" "$out/run"
   pid=$(plugin_pid)
   [[ -n $pid ]] || { walk_fault="no plug-in process"; return 1; }
-  read -r aw ah ax ay <<< "$(find_area)"
-  [[ -n ${ay:-} ]] || { walk_fault="no preview found in the dialog"; return 1; }
+  find_area || { walk_fault="no preview found in the dialog (seed $seed)"; return 1; }
+  aw=$AW ah=$AH ax=$AX ay=$AY
   # The dialog as the first walk opens it on the large image, untouched:
   # the picture of the preview's size that docs/ keeps.
   [[ -e $out/large-image-dialog.png ]] || cp "$out/dialog.png" "$out/large-image-dialog.png"
