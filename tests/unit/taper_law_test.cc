@@ -387,6 +387,9 @@ expect_law_outline (const Path &path, double exponent, int32_t cap, int32_t join
   // allowance, and none beyond it plus the allowance.
   const double allowed = 0.5 * tvals.tolerance + 1e-6;
   const double corner_reach = 150.0;
+  // The settings read through a copy: GCC's null sanitizer can take the
+  // thread-local record's address, computed in this long loop, for null.
+  const TaperValues settings_used = tvals;
   double before = ext_start;
   for (std::size_t k = 1; k < path.anchors.size (); k++)
     {
@@ -398,7 +401,7 @@ expect_law_outline (const Path &path, double exponent, int32_t cap, int32_t join
       const double to   = last ? len : len - corner_reach;
       for (double s = from + 0.125; s < to; s += 0.25)
         {
-          const double h = 0.5 * law_width (tvals, (before + s) / length);
+          const double h = 0.5 * law_width (settings_used, (before + s) / length);
           const double x = a.x + s * ux, y = a.y + s * uy;
           for (double side : { 1.0, -1.0 })
             {
