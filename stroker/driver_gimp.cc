@@ -263,12 +263,17 @@ public:
 
 private:
   // Makes the layer or channel that was active before a channel was added
-  // active again.
+  // active again. The user may delete it meanwhile: an item that no longer
+  // exists is left alone, and GIMP refusing the call (the item deleted
+  // between the question and the call) ends nothing, since what is active
+  // changes no pixel.
   bool make_active (gint32 image, gint32 layer, gint32 channel)
   {
-    if (channel != -1)
-      return ok (gimp_image_set_active_channel (image, channel));
-    return layer == -1 || ok (gimp_image_set_active_layer (image, layer));
+    if (channel != -1 && gimp_item_is_valid (channel))
+      gimp_image_set_active_channel (image, channel);
+    else if (channel == -1 && layer != -1 && gimp_item_is_valid (layer))
+      gimp_image_set_active_layer (image, layer);
+    return true;
   }
 
   // Writes the coverage of `area` into the new channel, which holds 0
