@@ -282,7 +282,23 @@ private:
   bool write_coverage (gint32 channel, GimpPrecision precision, const PixelArea &area,
                        const CoverageFn &coverage)
   {
-    GimpDrawable *d = gimp_drawable_get (channel);
+    // The image may be closed at any moment, this channel with it. GIMP's
+    // answer to a question about a channel that is gone is an error, which
+    // ends the run with GIMP's message; gimp_drawable_get asks the same
+    // questions but also logs a critical warning of its own, which GIMP would
+    // show as a second message. So the questions are asked first, and the
+    // warning is held back for the few calls in which the image can still go.
+    if (! ok (gimp_drawable_bpp (channel) > 0))
+      return false;
+    GimpDrawable *d = nullptr;
+    {
+      const guint quiet = g_log_set_handler ("LibGimp", G_LOG_LEVEL_CRITICAL,
+                                             [] (const gchar *, GLogLevelFlags, const gchar *,
+                                                 gpointer) {},
+                                             nullptr);
+      d = gimp_drawable_get (channel);
+      g_log_remove_handler ("LibGimp", quiet);
+    }
     if (! ok (d != nullptr))
       return false;
     const MaskEncoding encode (precision);
