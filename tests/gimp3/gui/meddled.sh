@@ -74,14 +74,18 @@ check_outcome ()
 
 sorted () { printf '%s\n' "$@" | sort -n | paste -sd ' '; }
 
-# The run builds its stroke's outline as a path of the image, which is not
-# in the image until the last of its strokes is added: GIMP 3.0.4 asserts
-# about the image when it is given a stroke for such a path whose image has
-# just gone, and the image may go between any two calls. The host asks for
-# the image right before each: what is left is a race that it cannot rule
-# out, and the assertion it may show is forgiven.
+# The image may go between any two of the run's calls. GIMP 3.0.4 asserts
+# about the image when it is asked to add the run's temporary channel to an
+# image that has just gone, before it refuses the call; the host asks for the
+# image right before: what is left is a race that it cannot rule out, and the
+# assertion it may show is forgiven. So is libgimp's warning, on the
+# plug-in's own output, that GIMP had already closed the plug-in's pipe when
+# the plug-in flushed it on its way out after the run's one message (seen
+# once in some two dozen runs, with the image closed while the stroke was
+# built): nothing a user is shown.
 close_image () { echo "(gimp-display-delete $DISPLAY_ID)"; }
-MESSAGES_FORGIVEN="Gimp-Core-CRITICAL: gimp_image_is_hidden_item: assertion 'GIMP_IS_IMAGE (image)' failed"
+MESSAGES_FORGIVEN="Gimp-Core-CRITICAL: gimp_image_is_hidden_item: assertion 'GIMP_IS_IMAGE (image)' failed
+LibGimp-WARNING .*gimp_flush(): error: Broken pipe"
 for when in building final; do
   meddle "image closed ($when)" $when close_image image
   gui_check "image closed ($when): the image is gone, no other is left" "(#($main_image))" \
