@@ -118,13 +118,26 @@ end_while_building ()
   gui_check "$what: the image untouched" "$user" "$(image_state)"
 }
 
+# Whether CONDITION... come true in turn, watched by one loop inside the
+# Script-Fu server: no round trip to the test between one and the next, in
+# which a short final phase on a busy machine could pass unseen.
+watch_in_turn ()
+{
+  local expr="'seen" k conditions=("$@")
+  for ((k = $# - 1; k >= 0; k--)); do
+    expr="(let loop$k ((i 0))
+            (cond (${conditions[k]} $expr)
+                  ((< i 200000) (loop$k (+ i 1)))
+                  (else 'never)))"
+  done
+  gui_send "$expr"
+}
+
 kill_when ()
 {
-  local what=$1 condition; shift
+  local what=$1; shift
   start_run ctrl+f
-  for condition in "$@"; do
-    watch "$condition" | grep -q seen || gui_fail "$what: never seen"
-  done
+  watch_in_turn "$@" | grep -q seen || gui_fail "$what: never seen"
   gui_check "$what: the kill lands while the run is going" killed \
     "$(kill -KILL "$RUN_PID" 2> /dev/null && echo killed || echo "the run had ended")"
   wait_run_end "$GUI_STATE_TIMEOUT"
