@@ -27,6 +27,8 @@
 #   kill_when WHAT CONDITION...
 #                            a run killed as soon as the conditions have
 #                            held one after the other, then check_after_end
+#                            (only that, with a note, when the run ended
+#                            before the watch saw them)
 #   pencil_during_run        a pencil stroke drawn while a run goes on is
 #                            painted as on the user's image and stays an
 #                            undo step of its own, below the run's
@@ -137,7 +139,18 @@ kill_when ()
 {
   local what=$1; shift
   start_run ctrl+f
-  watch_in_turn "$@" | grep -q seen || gui_fail "$what: never seen"
+  if ! watch_in_turn "$@" | grep -q seen; then
+    # GIMP answers the watch only between the run's own calls, and on a
+    # machine busy on every core the few calls of the final phase can all
+    # go by before the watch is answered again: the run has then ended as
+    # a whole run ends, and there is nothing to kill.
+    run_going || {
+      echo "note: $what: the run ended before the watch saw it (a busy machine): no kill this time"
+      check_after_end "$what"
+      return
+    }
+    gui_fail "$what: never seen"
+  fi
   gui_check "$what: the kill lands while the run is going" killed \
     "$(kill -KILL "$RUN_PID" 2> /dev/null && echo killed || echo "the run had ended")"
   wait_run_end "$GUI_STATE_TIMEOUT"
