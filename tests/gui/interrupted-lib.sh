@@ -17,7 +17,8 @@
 #                            stroke at most one Ctrl+Z away, Ctrl+Z and
 #                            Ctrl+Y working, a pencil stroke undoable
 #   end_while_building WHAT HOW
-#                            a run ended two seconds in by the function HOW
+#                            a run ended while it builds its stroke
+#                            (wait_building) by the function HOW
 #                            (click_cancel, kill_run), then check_after_end
 #                            and the image untouched
 #   click_cancel             a click on the Cancel button at the right end
@@ -37,8 +38,9 @@
 #                            with the line that follows it)
 #   meddle WHAT WHEN ACTION [GONE [ARG...]]
 #                            a run on new_spiral_image ARG..., meddled with
-#                            at WHEN (building: two seconds in; final: as
-#                            soon as the run has saved the selection) by the
+#                            at WHEN (building: a second of its processor
+#                            time in; final: as soon as the run has saved
+#                            the selection) by the
 #                            Script-Fu that the function ACTION prints; then
 #                            at most one message, naming the GONE when given,
 #                            the first image as it was and GIMP answering.
@@ -109,12 +111,33 @@ click_cancel ()
 
 kill_run () { kill -KILL "$RUN_PID"; }
 
+# Whether the run's plug-in has spent SECONDS of processor time.
+run_cpu_at_least ()
+{
+  local ticks
+  ticks=$(awk '{ print $14 + $15 }' "/proc/$RUN_PID/stat" 2> /dev/null)
+  [[ -n $ticks ]] && awk -v t="$ticks" -v hz="$(getconf CLK_TCK)" -v s="$1" \
+    'BEGIN { exit !(t / hz >= s) }'
+}
+
+# Waits until the run is well into building its stroke: its plug-in has
+# spent BUILDING_CPU seconds of processor time (1 by default; its start
+# takes a few hundredths). A fixed wait would find a run on a machine busy
+# on every core still starting, and the same moment comes at once on a
+# quiet one; this is the same point of the run on either.
+wait_building ()
+{
+  local what=$1 need=${BUILDING_CPU:-1}
+  gui_retry "$GUI_TIMEOUT" eval 'run_cpu_at_least "$need" || ! run_going' \
+    || gui_fail "$what: the run has not spent $need s building within $GUI_TIMEOUT s"
+  run_going || gui_fail "$what: the run ended before it had spent $need s building: make it longer"
+}
+
 end_while_building ()
 {
   local what=$1 how=$2
   start_run ctrl+f
-  sleep 2
-  run_going || gui_fail "$what: the run ended within two seconds: make it longer"
+  wait_building "$what"
   $how
   check_after_end "$what"
   gui_check "$what: the image untouched" "$user" "$(image_state)"
@@ -169,8 +192,7 @@ pencil_during_run ()
   pencil=$(image_state)
   press "$user" ctrl+z
   start_run ctrl+f
-  sleep 1
-  run_going || gui_fail "the run ended within a second: make it longer"
+  wait_building "painted during a run"
   pencil_drag || gui_fail "cannot draw with the pencil"
   wait_run_end || gui_fail "the run did not end"
   press "$pencil" ctrl+z
@@ -198,8 +220,7 @@ meddle ()
   before=$(wc -l < "$GUI_TMP/gimp.log")
   start_run ctrl+f
   if [[ $when == building ]]; then
-    sleep 2
-    run_going || gui_fail "$what: the run ended within two seconds: make it longer"
+    wait_building "$what"
     gui_send "$action" > /dev/null || gui_fail "$what: cannot meddle"
   else
     watch "$(channel_saved)" "$action" | grep -q seen || gui_fail "$what: never seen"

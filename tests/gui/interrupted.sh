@@ -193,7 +193,7 @@ empty_selection=$(image_state)
 press "$user" ctrl+y
 gui_check "Ctrl+Y gives the ellipse back" "$user" "$(image_state)"
 
-# Cancel on the progress bar, two seconds in, then SIGKILL two seconds in,
+# Cancel on the progress bar, a second of the run's processor time in, then SIGKILL as far in,
 # while the stroke is being built.
 CANCEL_RIGHT=60
 end_while_building "cancelled from the progress bar" click_cancel
@@ -223,7 +223,7 @@ gui_check "a new run: Ctrl+Z" "$user" "$(image_state)"
 pencil_during_run
 
 # The image closed and the path deleted while a run goes on, each on an
-# image of its own: two seconds in, while the stroke is built, and in the
+# image of its own: a second of the run's processor time in, while the stroke is built, and in the
 # final phase, as soon as the run has saved the user's selection. The run
 # ends with one clear message or strokes in full; GIMP shows no other
 # message, and the first image stays as it was.

@@ -62,7 +62,7 @@ empty_selection=$(image_state)
 press "$user" ctrl+y
 gui_check "Ctrl+Y gives the ellipse back" "$user" "$(image_state)"
 
-# Cancel on the progress bar, two seconds in, then SIGKILL two seconds in,
+# Cancel on the progress bar, a second of the run's processor time in, then SIGKILL as far in,
 # while the stroke is being built.
 CANCEL_RIGHT=45
 end_while_building "cancelled from the progress bar" click_cancel

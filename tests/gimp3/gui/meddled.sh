@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A run whose image, path or layer goes away under it ends soundly, in the
 # real GIMP 3 under Xvfb. Each on an image of its own, while a run started
-# from the image window goes on, two seconds in (the stroke being built)
-# and in the final phase (as soon as the run has saved the user's
-# selection):
+# from the image window goes on, a second of its processor time in (the
+# stroke being built) and in the final phase (as soon as the run has saved
+# the user's selection):
 #   - the image is closed (its display deleted, which deletes the image),
 #   - the path is deleted,
 #   - one of three selected paths is deleted,
