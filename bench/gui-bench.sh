@@ -4,7 +4,7 @@
 #
 #   bench/gui-bench.sh [--build DIR] [--size "4000 3000"]
 #                      [--vertices "1000 3000"] [--repeat N] [--shots DIR]
-#                      [--path wave|scribble] [--plugin EXE]
+#                      [--path wave|scribble] [--plugin EXE] [--phases FILE]
 #
 # Starts the real GIMP (not gimp-console) under Xvfb with tests/gui/gui-lib.sh
 # (a temporary profile with Wedgeline and Script-Fu). For every path length
@@ -23,7 +23,8 @@
 # of each. --shots DIR keeps a screenshot of the screen after each call.
 # --path strokes bench_path's wave or scribble (those of side-by-side.sh)
 # instead of the wavy stroke; --plugin measures another Wedgeline executable
-# (an older build's, say).
+# (an older build's, say). --phases FILE keeps GIMP's messages in FILE, with
+# the phases of every Wedgeline run (WEDGELINE_PHASE_TIMES=1 is set for it).
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/.." && pwd)
@@ -34,6 +35,7 @@ repeat=3
 shots=
 shape=
 plugin=
+phases=
 while (($#)); do
   case $1 in
     --build)    build=$2; shift 2 ;;
@@ -43,6 +45,7 @@ while (($#)); do
     --shots)    shots=$2; mkdir -p "$shots" || exit 2; shots=$(cd "$shots" && pwd); shift 2 ;;
     --path)     shape=$2; shift 2 ;;
     --plugin)   plugin=$2; shift 2 ;;
+    --phases)   phases=$2; export WEDGELINE_PHASE_TIMES=1; shift 2 ;;
     *) echo "usage: $0 [--build DIR] [--size \"W H\"] [--vertices LIST] [--repeat N] [--shots DIR]" >&2
        exit 2 ;;
   esac
@@ -164,3 +167,4 @@ for vertices in $lengths; do
   printf "$fmt" "$vertices" - gimp \
     "$(printf '%s\n' "${gimp_times[@]}" | median)" "${gimp_times[*]}"
 done
+[[ -z $phases ]] || cp "$GUI_TMP/gimp.log" "$phases"

@@ -277,15 +277,23 @@ public:
       }
     selected_.restore ();
 
-    bool done = write_coverage (channel, area, coverage);
+    bool done = write_coverage (channel, width, height, area, coverage);
+    // Selecting a channel feathers it when the tool options say so: they
+    // are then set aside for the call, the user's staying as they were
+    // (pushing a context costs GIMP more than the rest of a short run's
+    // selecting, so only then).
     if (done)
       {
-        // The user's tool options stay as they were.
-        gimp_context_push ();
-        gimp_context_set_feather (FALSE);
+        const bool feathered = gimp_context_get_feather () || ! succeeded ();
+        if (feathered)
+          {
+            gimp_context_push ();
+            gimp_context_set_feather (FALSE);
+          }
         done = kept (gimp_image_select_item (image_, GIMP_CHANNEL_OP_REPLACE,
                                              GIMP_ITEM (channel)));
-        gimp_context_pop ();
+        if (feathered)
+          gimp_context_pop ();
       }
     if (! gimp_image_is_valid (image_))
       return false;
@@ -345,7 +353,14 @@ public:
   }
 
 private:
-  bool write_coverage (GimpChannel *channel, const PixelArea &area, const CoverageFn &coverage)
+  // The channel is written in whole tiles, and only where the stroke
+  // reaches: a tile that a write covers only in part is read from GIMP
+  // first, and one left out costs nothing. Each tile row of the area is
+  // rasterised at once; each run of neighbouring tiles that the stroke
+  // reaches in it goes to the channel in one write, zero where the area or
+  // the stroke leaves it.
+  bool write_coverage (GimpChannel *channel, gint width, gint height, const PixelArea &area,
+                       const CoverageFn &coverage)
   {
     if (! gimp_image_is_valid (image_))
       return false;
@@ -358,19 +373,52 @@ private:
     // any other.
     const Babl *own    = gimp_drawable_get_format (GIMP_DRAWABLE (channel));
     const Babl *format = babl_format_get_bytes_per_pixel (own) == 1 ? own : babl_format ("Y u8");
-    std::vector<uint8_t> values;
-    for (gint y = area.y; y < area.y + area.height; y += coverage_band_rows)
+    const gint tile_width  = static_cast<gint> (gimp_tile_width ());
+    const gint tile_height = static_cast<gint> (gimp_tile_height ());
+    const gint first = area.x / tile_width, last = (area.x + area.width - 1) / tile_width;
+    std::vector<uint8_t> values, tiles;
+    std::vector<bool>    reached (static_cast<std::size_t> (last - first + 1));
+    for (gint y = area.y; y < area.y + area.height; )
       {
-        const PixelArea band { area.x, y, area.width,
-                               std::min (coverage_band_rows, area.y + area.height - y) };
+        const gint top = y / tile_height * tile_height;
+        const gint end = std::min (area.y + area.height, top + tile_height);
+        const PixelArea band { area.x, y, area.width, end - y };
         values.resize (static_cast<std::size_t> (band.width) * band.height);
         coverage (band, values.data ());
-        // The channel holds 0 where nothing is written.
-        if (std::any_of (values.begin (), values.end (), [] (uint8_t v) { return v != 0; }))
+        // The part of band row r from column x0 on.
+        const auto row = [&] (gint r, gint x0) {
+          return values.data () + static_cast<std::size_t> (r - y) * band.width + (x0 - area.x);
+        };
+        for (gint t = first; t <= last; t++)
           {
-            const GeglRectangle rect = { band.x, band.y, band.width, band.height };
-            gegl_buffer_set (buffer, &rect, 0, format, values.data (), GEGL_AUTO_ROWSTRIDE);
+            const gint x0 = std::max (t * tile_width, area.x);
+            const gint x1 = std::min ((t + 1) * tile_width, area.x + area.width);
+            bool in = false;
+            for (gint r = y; r < end && ! in; r++)
+              in = std::any_of (row (r, x0), row (r, x1), [] (uint8_t v) { return v != 0; });
+            reached[static_cast<std::size_t> (t - first)] = in;
           }
+        const gint rows = std::min (height, top + tile_height) - top;
+        for (gint t = first; t <= last; t++)
+          {
+            if (! reached[static_cast<std::size_t> (t - first)])
+              continue;
+            gint u = t;
+            while (u < last && reached[static_cast<std::size_t> (u + 1 - first)])
+              u++;
+            const gint left  = t * tile_width;
+            const gint right = std::min (width, (u + 1) * tile_width);
+            const gint x0 = std::max (left, area.x), x1 = std::min (right, area.x + area.width);
+            tiles.assign (static_cast<std::size_t> (right - left) * rows, 0);
+            for (gint r = y; r < end; r++)
+              std::copy (row (r, x0), row (r, x1),
+                         tiles.data () + static_cast<std::size_t> (r - top) * (right - left)
+                         + (x0 - left));
+            const GeglRectangle rect = { left, top, right - left, rows };
+            gegl_buffer_set (buffer, &rect, 0, format, tiles.data (), GEGL_AUTO_ROWSTRIDE);
+            t = u;
+          }
+        y = end;
       }
     gegl_buffer_flush (buffer);
     g_object_unref (buffer);

@@ -7,8 +7,6 @@
 #include <optional>
 #include <utility>
 
-#include <sys/resource.h>
-
 #include "intl.h"
 #include "polygon_union.h"
 #include "stroke_core.h"
@@ -54,12 +52,24 @@ class PhaseTimes
 public:
   PhaseTimes () : on_ (std::getenv ("WEDGELINE_PHASE_TIMES") != nullptr) { last_ = now (); }
 
-  // The plug-in's peak memory, at the end of the run.
+  // The plug-in's peak memory, at the end of the run: its own high-water
+  // mark. getrusage's would not do: the plug-in is forked from GIMP, and
+  // the kernel keeps the peak of GIMP's pages across the exec.
   ~PhaseTimes ()
   {
-    struct rusage usage {};
-    if (on_ && getrusage (RUSAGE_SELF, &usage) == 0)
-      std::fprintf (stderr, "wedgeline peak memory %ld kB\n", usage.ru_maxrss);
+    if (! on_)
+      return;
+    long peak = -1;
+    if (std::FILE *status = std::fopen ("/proc/self/status", "r"))
+      {
+        char line[256];
+        while (peak < 0 && std::fgets (line, sizeof line, status) != nullptr)
+          if (std::sscanf (line, "VmHWM: %ld kB", &peak) != 1)
+            peak = -1;
+        std::fclose (status);
+      }
+    if (peak >= 0)
+      std::fprintf (stderr, "wedgeline peak memory %ld kB\n", peak);
   }
 
   PhaseTimes (const PhaseTimes &) = delete;

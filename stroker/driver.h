@@ -35,8 +35,10 @@ struct PixelArea
 // bottom, band.width values a row) into `values`.
 using CoverageFn = std::function<void (const PixelArea &band, uint8_t *values)>;
 
-// How many rows of the coverage a host asks for at once: the memory a run
-// needs for it beyond its polygons is a band of this many image rows.
+// How many rows of the coverage a host may ask for at once. GIMP's hosts ask
+// for one row of the channel's tiles at a time (64 rows in GIMP 2.10, 128 in
+// GIMP 3): the memory a run needs for it beyond its polygons is a band of
+// that many image rows.
 constexpr int32_t coverage_band_rows = 128;
 
 // What the driver asks of the host. Ids are the host's 32-bit ids of images,

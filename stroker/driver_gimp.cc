@@ -27,30 +27,30 @@ public:
       half_[v] = half_of (static_cast<float> (v / 255.0));
   }
 
-  void operator() (const std::vector<uint8_t> &values, uint8_t *out, int bpp) const
+  // Writes `n` coverage values as `n` pixels of `bpp` bytes each.
+  void operator() (const uint8_t *values, std::size_t n, uint8_t *out, int bpp) const
   {
-    const std::size_t n = values.size ();
     switch (precision_)
       {
       case GIMP_PRECISION_U16_LINEAR:
       case GIMP_PRECISION_U16_GAMMA:
-        put (values, out, [] (uint8_t v) { return static_cast<uint16_t> (v * 257u); });
+        put (values, n, out, [] (uint8_t v) { return static_cast<uint16_t> (v * 257u); });
         return;
       case GIMP_PRECISION_U32_LINEAR:
       case GIMP_PRECISION_U32_GAMMA:
-        put (values, out, [] (uint8_t v) { return static_cast<uint32_t> (v * 16843009u); });
+        put (values, n, out, [] (uint8_t v) { return static_cast<uint32_t> (v * 16843009u); });
         return;
       case GIMP_PRECISION_HALF_LINEAR:
       case GIMP_PRECISION_HALF_GAMMA:
-        put (values, out, [this] (uint8_t v) { return half_[v]; });
+        put (values, n, out, [this] (uint8_t v) { return half_[v]; });
         return;
       case GIMP_PRECISION_FLOAT_LINEAR:
       case GIMP_PRECISION_FLOAT_GAMMA:
-        put (values, out, [] (uint8_t v) { return static_cast<float> (v / 255.0); });
+        put (values, n, out, [] (uint8_t v) { return static_cast<float> (v / 255.0); });
         return;
       case GIMP_PRECISION_DOUBLE_LINEAR:
       case GIMP_PRECISION_DOUBLE_GAMMA:
-        put (values, out, [] (uint8_t v) { return v / 255.0; });
+        put (values, n, out, [] (uint8_t v) { return v / 255.0; });
         return;
       default:
         break;
@@ -58,16 +58,16 @@ public:
     // 8 bits, and a precision this build does not know, by the channel's
     // width.
     if (bpp == 1)
-      std::memcpy (out, values.data (), n);
+      std::memcpy (out, values, n);
     else
       std::memset (out, 0, n * static_cast<std::size_t> (bpp));
   }
 
 private:
   template <typename Convert>
-  static void put (const std::vector<uint8_t> &values, uint8_t *out, Convert convert)
+  static void put (const uint8_t *values, std::size_t n, uint8_t *out, Convert convert)
   {
-    for (std::size_t k = 0; k < values.size (); k++)
+    for (std::size_t k = 0; k < n; k++)
       {
         const auto v = convert (values[k]);
         std::memcpy (out + k * sizeof v, &v, sizeof v);
@@ -111,12 +111,16 @@ public:
   }
 
   // Every centre-line vertex gives a value: a call to GIMP for each would
-  // cost more than the stroke. The bar moves in steps of 1/500.
+  // cost more than the stroke. The bar moves in steps of 1/500, and at most
+  // every 20 ms but to its end (a short run made some 150 calls of its own,
+  // a few per cent of its time, for moves no one could see).
   void progress_update (double fraction) override
   {
-    if (fraction < 1.0 && std::fabs (fraction - shown_) < 0.002)
+    const gint64 now = g_get_monotonic_time ();
+    if (fraction < 1.0 && (std::fabs (fraction - shown_) < 0.002 || now - shown_at_ < 20000))
       return;
-    shown_ = fraction;
+    shown_    = fraction;
+    shown_at_ = now;
     gimp_progress_update (fraction);
   }
 
@@ -229,12 +233,21 @@ public:
       }
     bool done = make_active (image, layer, active);
     done = done && write_coverage (channel, precision, area, coverage);
+    // Selecting a channel feathers it when the tool options say so: they
+    // are then set aside for the call (pushing a context costs GIMP more
+    // than the rest of a short run's selecting, so only then).
     if (done)
       {
-        gimp_context_push ();
-        gimp_context_set_feather (FALSE);
+        const bool feathered = gimp_context_get_feather ()
+                               || gimp_get_pdb_status () != GIMP_PDB_SUCCESS;
+        if (feathered)
+          {
+            gimp_context_push ();
+            gimp_context_set_feather (FALSE);
+          }
         done = ok (gimp_image_select_item (image, GIMP_CHANNEL_OP_REPLACE, channel));
-        gimp_context_pop ();
+        if (feathered)
+          gimp_context_pop ();
       }
     return ok (gimp_image_remove_channel (image, channel)) && done;
   }
@@ -277,8 +290,11 @@ private:
   }
 
   // Writes the coverage of `area` into the new channel, which holds 0
-  // everywhere: tile row by tile row, each pixel as the channel's precision
-  // holds it.
+  // everywhere, tile by tile, each pixel as the channel's precision holds
+  // it. Only tiles that the stroke reaches are written, and none is read
+  // first: a tile is sent to GIMP whole, zero where the area or the stroke
+  // leaves it, so that a run costs a transfer per tile of the stroke, not
+  // two per tile of its bounds.
   bool write_coverage (gint32 channel, GimpPrecision precision, const PixelArea &area,
                        const CoverageFn &coverage)
   {
@@ -302,32 +318,49 @@ private:
     if (! ok (d != nullptr))
       return false;
     const MaskEncoding encode (precision);
-    const gint bpp = static_cast<gint> (d->bpp);
-    const gint tile = static_cast<gint> (gimp_tile_height ());
+    const gint bpp         = static_cast<gint> (d->bpp);
+    const gint tile_width  = static_cast<gint> (gimp_tile_width ());
+    const gint tile_height = static_cast<gint> (gimp_tile_height ());
     // Room for one tile row of the area in the tile cache: older rows go to
     // GIMP as the next ones are written.
-    gimp_tile_cache_ntiles (static_cast<gulong> (2 * (area.width / tile + 2)));
-    GimpPixelRgn region;
-    gimp_pixel_rgn_init (&region, d, area.x, area.y, area.width, area.height, TRUE, FALSE);
+    gimp_tile_cache_ntiles (static_cast<gulong> (2 * (area.width / tile_width + 2)));
 
-    std::vector<uint8_t> values, raw;
+    std::vector<uint8_t> values;
     bool done = true;
     for (gint y = area.y; done && y < area.y + area.height; )
       {
         // Bands end on tile rows, so that no tile is written twice.
-        const gint end  = std::min (area.y + area.height, (y / tile + 1) * tile);
+        const gint top = y / tile_height * tile_height;
+        const gint end = std::min (area.y + area.height, top + tile_height);
         const PixelArea band { area.x, y, area.width, end - y };
         values.resize (static_cast<std::size_t> (band.width) * band.height);
         coverage (band, values.data ());
-        // The channel holds 0 where nothing is written.
-        if (std::any_of (values.begin (), values.end (), [] (uint8_t v) { return v != 0; }))
+        for (gint left = area.x / tile_width * tile_width;
+             done && left < area.x + area.width; left += tile_width)
           {
-            raw.resize (values.size () * static_cast<std::size_t> (bpp));
-            encode (values, raw.data (), bpp);
-            gimp_pixel_rgn_set_rect (&region, raw.data (), band.x, band.y, band.width,
-                                     band.height);
+            const gint x0 = std::max (left, area.x);
+            const gint x1 = std::min (left + tile_width, area.x + area.width);
+            const auto row = [&] (gint r) {
+              return values.data () + static_cast<std::size_t> (r - y) * band.width + (x0 - area.x);
+            };
+            bool reached = false;
+            for (gint r = y; r < end && ! reached; r++)
+              reached = std::any_of (row (r), row (r) + (x1 - x0),
+                                     [] (uint8_t v) { return v != 0; });
+            if (! reached)
+              continue;
+            GimpTile *tile = gimp_drawable_get_tile2 (d, FALSE, left, top);
+            done = tile != nullptr;
+            if (! done)
+              break;
+            gimp_tile_ref_zero (tile);
+            const gint stride = static_cast<gint> (tile->ewidth) * bpp;
+            for (gint r = y; r < end; r++)
+              encode (row (r), static_cast<std::size_t> (x1 - x0),
+                      tile->data + (r - top) * stride + (x0 - left) * bpp, bpp);
+            gimp_tile_unref (tile, TRUE);
           }
-        done = ok (true);
+        done = done && ok (true);
         y = end;
       }
     gimp_drawable_flush (d);
@@ -353,7 +386,8 @@ private:
 
   GimpPDBErrorHandler handler_;
   std::string         error_;
-  double              shown_ = -1.0;
+  double              shown_    = -1.0;
+  gint64              shown_at_ = 0;
 };
 
 } // namespace

@@ -174,4 +174,12 @@
                         (list (car (gimp-context-get-antialias)) (car (gimp-context-get-feather))
                               (car (gimp-context-get-feather-radius))
                               (cadr (gimp-context-get-feather-radius)))
-                        "antialias, feather and its radius")))))
+                        "antialias, feather and its radius")
+        ; Nor does the feathering of the tool options reach the stroke.
+        (gimp-context-set-feather FALSE)
+        (wl-stroke img (caddr set-up) 40 40 1 0.5 0 1 1 10 1)
+        (let ((differ (list (darker-by img (cadr set-up) (caddr set-up) 0)
+                            (darker-by img (caddr set-up) (cadr set-up) 0))))
+          (wl-check (equal? '(0 0) (map inexact->exact differ))
+                    (string-append "pixels that differ from the stroke without feathering, "
+                                   "either way: " (wl->string differ))))))))

@@ -145,4 +145,8 @@
       (wl-check-equal (list path) (ids (car (gimp-image-get-paths img))) "no path added")
       (wl-check-equal (list path) (ids (selected-paths img)) "the path still selected")
       (wl-check-equal '((0) (1)) (list (gimp-context-get-antialias) (gimp-context-get-feather))
-                      "the tool options as they were"))))
+                      "the tool options as they were")
+      ; The feathering of the tool options does not reach the stroke: 3.5
+      ; to 4.5 pixels off its edges and its ends, untouched.
+      (wl-check-equal 0 (wl-painted layer '((100 40) (100 60) (15 50) (185 50)))
+                      "pixels painted off the stroke's edges"))))
