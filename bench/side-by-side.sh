@@ -15,7 +15,8 @@
 # GIMP's VmHWM during the call, set back to its size just before it through
 # /proc/PID/clear_refs (the plug-in's own, a process of its own, is in its
 # phase breakdown: WEDGELINE_PHASE_TIMES=1 in the environment makes every run
-# write its phases and its peak to GIMP's standard error, kept in DIR).
+# write its phases and its peak to GIMP's standard error, kept in DIR). A
+# second table gives those phases, row by row, medians in milliseconds.
 #
 # --plugin names the Wedgeline executable to measure (default: the build's,
 # build/plugin/wedgeline or, with --gimp 3, build-trixie/gimp3/wedgeline);
@@ -219,3 +220,31 @@ for r in "${rows[@]}"; do
 done
 echo "(MB: GIMP's peak during the call, its high-water mark set back to its size just"
 echo " before; the plug-in's own peak and phases: $out/gimp/gimp-stderr.txt)"
+
+# Wedgeline's runs phase by phase (medians, ms): each run's lines end with
+# its peak; "other" is the rest of the call's time, outside the phases
+# (starting the plug-in, its checks before the strokes, its ending).
+echo
+fmt="%-10s %-9s %6s %-6s %8s %8s %8s %8s %8s %8s %8s\n"
+printf "$fmt" image path anchors join strokes save select fill restore other "peak MB"
+awk '/^wedgeline phase / { t[$3] = $4 * 1000 }
+     /^wedgeline peak memory / {
+       printf "%.1f %.1f %.1f %.1f %.1f %.1f %.0f\n", t["strokes"], t["save"], t["select"] + t["clip"],
+              t["fill"], t["restore"] + t["close"],
+              t["strokes"] + t["save"] + t["select"] + t["clip"] + t["fill"] + t["restore"] + t["close"],
+              $4 / 1024
+       delete t }' "$out/gimp/gimp-stderr.txt" > "$work/phases"
+c=0 run=0
+for r in "${rows[@]}"; do
+  read -r size shape n join <<< "$r"
+  cols=()
+  for ((k = 0; k < reps; k++)); do
+    c=$((c + 2)); run=$((run + 1))
+    cols+=("$(sed -n "${run}p" "$work/phases") $(cat "$work/seconds-$((c - 1))")")
+  done
+  field () { printf '%s\n' "${cols[@]}" | awk -v f="$1" '{ print $f }' | median; }
+  other=$(printf '%s\n' "${cols[@]}" | awk '{ print $8 * 1000 - $6 }' | median)
+  printf "$fmt" "${size}x$size" "$shape" "$n" "$([[ $join == 0 ]] && echo miter || echo round)" \
+    "$(field 1)" "$(field 2)" "$(field 3)" "$(field 4)" "$(field 5)" "$(printf %.1f "$other")" \
+    "$(field 7)"
+done
