@@ -86,6 +86,7 @@ measure ()
   export GIMP3_DIRECTORY=$run/gimp
   mkdir -p "$GIMP3_DIRECTORY/plug-ins/wedgeline" "$run/system-plug-ins"
   cp "$plugin" "$GIMP3_DIRECTORY/plug-ins/wedgeline/wedgeline"
+  [[ ! -f $(dirname "$plugin")/wedgeline-dialog.so ]] || cp "$(dirname "$plugin")/wedgeline-dialog.so" "$GIMP3_DIRECTORY/plug-ins/wedgeline/"
   ln -s "$gimp_libdir/plug-ins/script-fu" "$run/system-plug-ins/script-fu"
   printf '(plug-in-path "%s:%s")\n(config-version "%s")\n' \
     "$GIMP3_DIRECTORY/plug-ins" "$run/system-plug-ins" "$version" > "$GIMP3_DIRECTORY/gimprc"

@@ -16,11 +16,6 @@
 
 namespace {
 
-// The unit the two width entries show. The widths themselves stay in
-// pixels whatever the user picks; the entries convert at the image's
-// horizontal resolution.
-constexpr const gchar *WIDTH_UNIT = "width-unit";
-
 // Spin settings where the estimate GIMP makes from a range would not do:
 // a fine tolerance wants steps of 0.05, not 0.1.
 struct SpinSteps
@@ -268,22 +263,14 @@ focus_active_button (GtkWidget *radio_frame, gboolean, gpointer) noexcept
 
 } // namespace
 
-void
-wedgeline_dialog_add_arguments (GimpProcedure *procedure)
-{
-  gimp_procedure_add_unit_aux_argument (procedure, WIDTH_UNIT, _("Width unit"),
-                                        _("The unit the width entries show"),
-                                        TRUE, FALSE, gimp_unit_pixel (),
-                                        G_PARAM_READWRITE);
-}
-
 gboolean
-wedgeline_dialog (GimpProcedure                 *procedure,
-                  GimpProcedureConfig           *config,
-                  GimpImage                     *image,
-                  GimpDrawable                  *drawable,
-                  const std::vector<GimpPath *> &paths)
+wedgeline_dialog_show (GimpProcedure                 *procedure,
+                       GimpProcedureConfig           *config,
+                       GimpImage                     *image,
+                       GimpDrawable                  *drawable,
+                       const std::vector<GimpPath *> *paths_shown)
 {
+  const std::vector<GimpPath *> &paths = *paths_shown;
   gimp_ui_init ("wedgeline");
 
   // The widths open in pixels whatever unit the last run showed; set before

@@ -191,8 +191,10 @@ wedgeline_run (GimpProcedure        *procedure,
                      "select one or more paths in the Paths dialog."));
 
   if (run_mode == GIMP_RUN_INTERACTIVE &&
-      ! wedgeline_dialog (procedure, config, image, drawables[0], paths.paths ()))
-    return gimp_procedure_new_return_values (procedure, GIMP_PDB_CANCEL, nullptr);
+      ! wedgeline_dialog (procedure, config, image, drawables[0], paths.paths (), &error))
+    return error != nullptr ? refuse (procedure, GIMP_PDB_EXECUTION_ERROR, error)
+                            : gimp_procedure_new_return_values (procedure, GIMP_PDB_CANCEL,
+                                                                nullptr);
 
   const TaperValues values = wedgeline_settings_from_config (config);
   if (const char *problem = taper_values_problem (values))

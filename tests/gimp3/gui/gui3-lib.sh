@@ -33,8 +33,10 @@ gui_start ()
   mkdir -p "$GIMP3_DIRECTORY/plug-ins/wedgeline" \
            "$GIMP3_DIRECTORY/plug-in-settings" "$sys_plugins"
   cp "$plugin" "$GIMP3_DIRECTORY/plug-ins/wedgeline/wedgeline"
-  # Its catalogs, as a user's install has them beside it.
+  # Its catalogs and its dialog's module, as a user's install has them
+  # beside it.
   [[ ! -d $(dirname "$plugin")/locale ]] || cp -r "$(dirname "$plugin")/locale" "$GIMP3_DIRECTORY/plug-ins/wedgeline/"
+  [[ ! -f $(dirname "$plugin")/wedgeline-dialog.so ]] || cp "$(dirname "$plugin")/wedgeline-dialog.so" "$GIMP3_DIRECTORY/plug-ins/wedgeline/"
   libdir=$(pkg-config --variable=gimplibdir gimp-3.0) || gui_fail "no gimp-3.0.pc"
   version=$(gimp-console-3.0 --version | sed -n 's/.*version \([0-9.]*\).*/\1/p')
   for p in script-fu script-fu-server file-png; do
