@@ -12,7 +12,6 @@
 #include <thread>
 #include <utility>
 
-#include "polygon_union.h"
 #include "stroke_core.h"
 
 namespace {
@@ -26,19 +25,19 @@ struct Superseded {};
 class CheckingSink final : public StrokeSink
 {
 public:
-  CheckingSink (StrokeSink &unite, const std::function<bool ()> &current)
-    : unite_ (unite), current_ (current) {}
+  CheckingSink (StrokeSink &next, const std::function<bool ()> &current)
+    : next_ (next), current_ (current) {}
 
   void polygon (const double *coords, int count) override
   {
     check ();
-    unite_.polygon (coords, count);
+    next_.polygon (coords, count);
   }
 
   void progress (double fraction) override
   {
     check ();
-    unite_.progress (fraction);
+    next_.progress (fraction);
   }
 
   void check () const
@@ -48,7 +47,7 @@ public:
   }
 
 private:
-  StrokeSink                   &unite_;
+  StrokeSink                   &next_;
   const std::function<bool ()> &current_;
 };
 
@@ -92,8 +91,8 @@ constexpr int band_rows      = 128;
 constexpr int bands_per_slab = 4;
 constexpr int max_slabs      = 4;
 
-// One slab of the build: every stroke's polygons over `box` alone, united
-// when antialiased and kept as they are when hard-edged (as drive_path does),
+// One slab of the build: every stroke's polygons over `box` alone, kept as
+// they are (as drive_path keeps them),
 // on the calling thread with that thread's own run state. False when the
 // build was abandoned.
 bool
@@ -102,11 +101,8 @@ build_slab (const PreviewRequest &request, const TaperValues &values, const Box 
 {
   SavedRunState saved;
   tvals = values;
-  PolygonSet                  polygons (box);
-  std::optional<PolygonUnion> unite;
-  if (values.antialiased != 0)
-    unite.emplace (box);
-  CheckingSink sink (unite ? static_cast<StrokeSink &> (*unite) : polygons, current);
+  PolygonSet   polygons (box);
+  CheckingSink sink (polygons, current);
   try
     {
       const int count = request.strokes ? static_cast<int> (request.strokes->size ()) : 0;
@@ -121,7 +117,7 @@ build_slab (const PreviewRequest &request, const TaperValues &values, const Box 
                        stroke.closed, i, count, sink, &image);
         }
       sink.check ();
-      contours = unite ? unite->contours () : polygons.contours ();
+      contours = polygons.contours ();
       sink.check ();
       return true;
     }
@@ -143,13 +139,9 @@ preview_build (const PreviewRequest &request, const std::function<bool ()> &curr
 
   // A run works over the image and a margin of a pixel (see drive_path). A
   // tall image is built in slabs of whole bands on threads of their own.
-  // Antialiased, the union of each slab is the run's union there, cut along
-  // the slab's edges, which lie on band lines where the run's union cuts its
-  // pieces too: filled together by the nonzero rule, the slabs' contours
-  // cover what the run's do, the edges two slabs share cancelling.
-  // Hard-edged, each slab keeps the polygons that reach into it: filled
-  // together by the nonzero rule, a polygon that two slabs both keep covers
-  // what it covers once.
+  // Each slab keeps the polygons that reach into it: filled together by
+  // the nonzero rule, a polygon that two slabs both keep covers what it
+  // covers once, hard-edged or antialiased.
   const double top = -1.0, bottom = request.image_height + 1.0;
   const int    bands = request.image_height / band_rows + 1;
   const int    slabs = std::clamp (bands / bands_per_slab, 1, max_slabs);
@@ -291,8 +283,7 @@ PreviewWorker::PreviewWorker (Ready ready)
 
 PreviewWorker::~PreviewWorker ()
 {
-  // A build under way stops at its next polygon, or after the union's last
-  // step, and the thread then ends without calling anyone; nobody waits for
+  // A build under way stops at its next polygon, and the thread then ends without calling anyone; nobody waits for
   // it. It touches only the shared state and the request's own copies.
   std::lock_guard<std::mutex> lock (shared_->mutex);
   shared_->closed = true;

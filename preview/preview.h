@@ -53,8 +53,7 @@ struct PreviewRequest
 double preview_tolerance (double tolerance, double view_scale);
 
 // Builds what a run fills from the request's strokes (the same polygons
-// over the image and its margin; antialiased, their union's contours, and
-// hard-edged, the polygons as PolygonSet keeps them), with the tolerance
+// over the image and its margin, as PolygonSet keeps them), with the tolerance
 // raised to coarsest_tolerance where that is larger. An image taller than a
 // few bands of 128 rows is built in up to four slabs of whole bands, on
 // threads of their own: preview_rasterise fills the slabs' contours
@@ -70,9 +69,7 @@ bool preview_build (const PreviewRequest            &request,
 
 // Builds off the caller's thread, one request at a time, the newest one:
 // a request supersedes the build under way, which stops at its next polygon
-// (within a millisecond or so on any path; the union's last step, turning
-// its pieces into contours, cannot be stopped and takes up to a few tenths
-// of a second on the largest paths).
+// (within a millisecond or so on any path).
 //
 // The worker never waits for its owner, and its owner never waits for it:
 // the destructor supersedes whatever is under way and returns at once; the
@@ -125,8 +122,7 @@ struct Coverage
 using PreviewView = RasterView;
 
 // Fills what preview_build built into a coverage of the view's size, as a
-// run's final phase does (CoverageRaster, by the nonzero rule, which fills
-// a union's contours as the even-odd rule would): antialiased, each pixel's
+// run's final phase does (CoverageRaster, by the nonzero rule): antialiased, each pixel's
 // share of area; with hard edges, a pixel in when its centre is inside.
 void preview_rasterise (const std::vector<Contour> &contours,
                         const PreviewView          &view,

@@ -268,8 +268,15 @@ PolygonSet::polygon (const double *coords, int count)
   for (int k = 0; k < points; k++)
     path[k] = { static_cast<ClipperLib::cInt> (std::llround (coords[2 * k] * clipper_scale)),
                 static_cast<ClipperLib::cInt> (std::llround (coords[2 * k + 1] * clipper_scale)) };
+  // Points on a straight edge stay: a vertex of the stroke's centre line
+  // on a polygon's end edge is where its neighbour's edge ends, and an edge
+  // run past it would leave a hairline beside that one (see stroke_core).
   ClipperLib::Paths pieces;
-  ClipperLib::SimplifyPolygon (path, pieces, ClipperLib::pftEvenOdd);
+  ClipperLib::Clipper simplify;
+  simplify.StrictlySimple (true);
+  simplify.PreserveCollinear (true);
+  simplify.AddPath (path, ClipperLib::ptSubject, true);
+  simplify.Execute (ClipperLib::ctUnion, pieces, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
   for (const ClipperLib::Path &piece : pieces)
     {
       if (piece.size () < 3)

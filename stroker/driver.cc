@@ -4,11 +4,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <utility>
 
 #include "intl.h"
-#include "polygon_union.h"
 #include "stroke_core.h"
 #include "taper_values.h"
 
@@ -220,23 +218,15 @@ drive_path (DriverHost &host, int32_t drawable, int32_t image, int32_t path)
   // Nothing outside the image can be painted; a margin of a pixel keeps the
   // antialiased edge pixels along the image's border as they would be.
   //
-  // Hard-edged, the polygons are filled as they are, all at once by the
-  // nonzero rule: a pixel is in when its centre is inside any of them, as
-  // GIMP's own hard-edged stroke takes it. Antialiased, they are united
-  // first: edges of neighbouring polygons that nearly coincide leave
-  // hairline cracks between them, which cairo's antialiasing samples on its
-  // sub-rows (a pixel well inside came out up to 34 levels light), and the
-  // union closes them. Its contours (outer ones turning one way, holes the
-  // other, none crossing) fill the same by the nonzero rule.
-  const bool antialiased = tvals.antialiased != 0;
+  // The polygons are filled as they are, all at once by the nonzero rule:
+  // hard-edged, a pixel is in when its centre is inside any of them, as
+  // GIMP's own hard-edged stroke takes it; antialiased, each pixel gets its
+  // share of their union's area. Neighbouring polygons share their edges
+  // point for point (stroke_core), so no crack opens between them.
   const Box  box { -1.0, -1.0, width + 1.0, height + 1.0 };
   const auto progress = [&] (double fraction)
                         { host.progress_update (stroke_progress_share * fraction); };
-  PolygonSet                  polygons (box, progress);
-  std::optional<PolygonUnion> unite;
-  if (antialiased)
-    unite.emplace (box, progress);
-  StrokeSink &sink = antialiased ? static_cast<StrokeSink &> (*unite) : polygons;
+  PolygonSet polygons (box, progress);
   START       = 1;
   num_strokes = static_cast<int32_t> (strokes.size ());
   std::vector<double> points;
@@ -247,11 +237,8 @@ drive_path (DriverHost &host, int32_t drawable, int32_t image, int32_t path)
                  [&] { return host.stroke_points (path, strokes[i], points, closed); }))
         return run.result ();
       stroke_core (points.data (), static_cast<int> (points.size ()), closed,
-                   i, num_strokes, sink, &box);
+                   i, num_strokes, polygons, &box);
     }
-  if (unite)
-    for (const Contour &c : unite->contours ())
-      polygons.add_contour (c.data (), static_cast<int> (c.size ()));
   times.mark ("strokes");
 
   // A path that encloses nothing on the image leaves it untouched.

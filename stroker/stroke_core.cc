@@ -153,7 +153,7 @@ public:
   }
 
   // Makes room for `points` more points after those written. Arc polygons
-  // grow the buffer to what they hold; it never shrinks, so the 12 doubles
+  // grow the buffer to what they hold; it never shrinks, so the 14 doubles
   // that every other polygon needs at most are always there.
   void room (std::size_t points)
   {
@@ -193,7 +193,7 @@ public:
   void progress (double fraction) { sink_.progress (fraction); }
 
 private:
-  static constexpr std::size_t initial_doubles = 12;
+  static constexpr std::size_t initial_doubles = 14;
 
   StrokeSink              &sink_;
   std::vector<double>      poly_;
@@ -217,10 +217,37 @@ struct SegmentOffsets
   Vec end;
 };
 
+// Every polygon across the line at a vertex, a segment's end or a cap's
+// base, passes through the vertex itself: the polygons on either side then
+// share their edges there point for point, the same doubles, where they
+// meet (a segment's outer half with the wedge before it, a cap's base with
+// its segment's end). An edge that ran straight past the vertex instead,
+// with the neighbour's corner on it, would lie within a rounding of it but
+// not on it: cairo rounds both to 1/256 pixel, and the hairline between
+// them, which its antialiasing samples on its sub-rows, shows as a light
+// line through the stroke.
 void
 quadrilateral (StrokeOut &out, Vec a, Vec b, SegmentOffsets off)
 {
-  out.emit_points (a + off.start, b + off.end, b - off.end, a - off.start);
+  out.emit_points (a + off.start, b + off.end, b, b - off.end, a - off.start, a);
+}
+
+// Where a segment's end and the next one's start turn by next to nothing,
+// so little that their outer edges are taken as parallel and get no wedge,
+// their outer corners `a` and `b` lie within a rounding of each other. The
+// two polygons' edges from the vertex to them then meet at an angle that
+// cairo's rounding to 1/256 pixel may open: a hairline between them, which
+// nothing else covers. A triangle of the vertex and both corners closes
+// it. (Corners farther apart than this have a turn between them that the
+// edges' meeting sees.)
+constexpr double sliver_reach = 1.0 / 32.0;
+
+void
+sliver (StrokeOut &out, Vec at, Vec a, Vec b)
+{
+  const Vec d = b - a;
+  if ((d.x != 0.0 || d.y != 0.0) && dot (d, d) < sliver_reach * sliver_reach)
+    out.emit_points (at, a, b);
 }
 
 // The incoming quadrilateral with a wedge on its outer side running from
@@ -230,7 +257,7 @@ wedge_polygon (StrokeOut &out, Vec prev, Vec at,
                SegmentOffsets in, Vec out_start, Vec corner)
 {
   out.emit_points (prev + in.start, corner, at + out_start,
-                   at, at - in.end, prev - in.start);
+                   at, at - in.end, prev - in.start, prev);
 }
 
 void
@@ -242,11 +269,11 @@ round_join (StrokeOut &out, Vec prev, Vec at,
   const std::vector<CurveSample> &s =
     out.flatten ({ from.x, from.y, to.x, to.y, at.x, at.y, 0.0, 1.0 });
 
-  out.room (s.size () + 5);
+  out.room (s.size () + 6);
   out << prev + in.start;
   for (const CurveSample &sample : s)
     out << Vec { sample.x, sample.y };
-  out << to << at << at - in.end << prev - in.start;
+  out << to << at << at - in.end << prev - in.start << prev;
   out.emit ();
 }
 
@@ -381,7 +408,12 @@ vertex_loop (const CentreLine &line,
       if (! c.edges_meet)
         {
           quadrilateral (out, prev, at, c.in);
-          reversal_join (out, join, prev, at, next, arclen[i]);
+          // Outer edges too nearly parallel to meet, the line going on: no
+          // wedge covers the sliver on the outer side either.
+          if (dot (at - prev, next - at) > 0.0)
+            sliver (out, at, at + c.in.end, at + c.out.start);
+          else
+            reversal_join (out, join, prev, at, next, arclen[i]);
         }
       else if (join == 0)
         {
@@ -482,6 +514,8 @@ closing_join (const CentreLine &line, StrokeOut &out)
                                  { h_out * n_out, half_width (arclen[1]) * n_out });
   if (c.turn == 0.0 || ! c.edges_meet)
     {
+      if (dot (at - prev, next - at) > 0.0)
+        sliver (out, at, at + c.in.end, at + c.out.start);
       // Turned straight back: the wider of the two half widths' half disc.
       const bool wider_in = std::fabs (h_in) >= std::fabs (h_out);
       reversal_join (out, tvals.join, prev, at, next, wider_in ? arclen[n - 1] : arclen[0]);
@@ -545,11 +579,11 @@ round_cap (StrokeOut &out, Vec end, Vec d, double fraction, double outward)
                                                   end.x, end.y, 0.0, 1.0 } })
     {
       const std::vector<CurveSample> &s = out.flatten (quarter);
-      out.room (s.size () + 1);
+      out.room (s.size () + 2);
       for (const CurveSample &sample : s)
         out << Vec { sample.x, sample.y };
     }
-  out << to;
+  out << to << end;
   out.emit ();
 }
 

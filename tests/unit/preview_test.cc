@@ -657,7 +657,7 @@ TEST (PreviewTolerance, CoarserOnlyWhereTheViewCannotShowIt)
   EXPECT_EQ (preview_tolerance (0.05, 4.0), 0.05);
 }
 
-// A long stroke along the middle of a 6000 x 100 image: some 6000
+// Long strokes along the middle of a 6000 x 100 image: 40 times some 6000
 // polygons, a build of some tenths of a second.
 std::vector<PreviewStroke>
 long_stroke ()
@@ -665,7 +665,7 @@ long_stroke ()
   std::vector<double> points = wavy_path (6000, 1.0, 3.0);
   for (size_t k = 1; k < points.size (); k += 2)
     points[k] += 50.0;
-  return { { points, false } };
+  return std::vector<PreviewStroke> (40, { points, false });
 }
 
 // A newer request supersedes the one under way: the build under way stops

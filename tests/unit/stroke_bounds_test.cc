@@ -214,14 +214,14 @@ TEST_F (StrokeBounds, HeavyOrdinaryStrokesDrawAllOfIt)
     }
 }
 
-// Samples of the round join of every vertex polygon (2m + 10 doubles for m
+// Samples of the round join of every vertex polygon (2m + 12 doubles for m
 // samples), in order.
 std::vector<std::size_t>
 join_samples (const RecordingSink &sink)
 {
   std::vector<std::size_t> m;
   for (std::size_t k = 0; k + 1 < sink.polygons.size (); k++)
-    m.push_back ((sink.polygons[k].coords.size () - 10) / 2);
+    m.push_back ((sink.polygons[k].coords.size () - 12) / 2);
   return m;
 }
 

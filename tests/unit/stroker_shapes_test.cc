@@ -201,8 +201,11 @@ TEST_P (RoundCap, IsTheHalfDiscAboutTheEnd)
       const Point  c   = end == 0 ? a : b;
       const Vec    out = end == 0 ? Vec { -0.6, -0.8 } : Vec { 0.6, 0.8 };
       const std::vector<double> &p = sink.polygons[1 + end].coords;
-      const std::size_t m = p.size () / 2;
+      // The arc's points, then the end itself.
+      const std::size_t m = p.size () / 2 - 1;
       const auto at = [&] (std::size_t k) { return Vec { p[2 * k] - c.x, p[2 * k + 1] - c.y }; };
+      EXPECT_EQ (at (m).x, 0.0) << "end " << end;
+      EXPECT_EQ (at (m).y, 0.0) << "end " << end;
 
       // Every point on the circle and none behind the end edge; one is the
       // tip, h past the end.
@@ -216,9 +219,9 @@ TEST_P (RoundCap, IsTheHalfDiscAboutTheEnd)
         }
       EXPECT_TRUE (tip) << "end " << end;
 
-      // It closes along the end edge, a diameter; every other edge is a
-      // chord within half the tolerance of the circle, so the polygon holds
-      // the half disc of radius h - tolerance / 2.
+      // It closes along the end edge, a diameter, through the end; every
+      // other edge is a chord within half the tolerance of the circle, so
+      // the polygon holds the half disc of radius h - tolerance / 2.
       const Vec first = at (0), last = at (m - 1);
       EXPECT_NEAR (std::hypot (last.x - first.x, last.y - first.y), 2 * h, eps) << "end " << end;
       for (std::size_t k = 0; k + 1 < m; k++)

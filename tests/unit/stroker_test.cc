@@ -45,10 +45,14 @@ const std::vector<double> corner   = anchors_at ({ { 0, 0 }, { 10, 0 }, { 10, 10
 const std::vector<double> straight = anchors_at ({ { 0, 0 }, { 100, 0 } });
 
 // The corner turns towards +y, so its outer side is -y.
-const Polygon corner_tip   = { { 0, -5 }, { 15, -5 }, { 15, 0 }, { 10, 0 }, { 10, 5 }, { 0, 5 } };
-const Polygon corner_bevel = { { 0, -5 }, { 10, -5 }, { 15, 0 }, { 10, 0 }, { 10, 5 }, { 0, 5 } };
-const Polygon corner_last  = { { 15, 0 }, { 15, 10 }, { 5, 10 }, { 5, 0 } };
-const Polygon straight_quad = { { 0, 5 }, { 100, 1 }, { 100, -1 }, { 0, -5 } };
+// Every polygon passes through the vertex at either end of its segment.
+const Polygon corner_tip   = { { 0, -5 }, { 15, -5 }, { 15, 0 }, { 10, 0 }, { 10, 5 }, { 0, 5 },
+                               { 0, 0 } };
+const Polygon corner_bevel = { { 0, -5 }, { 10, -5 }, { 15, 0 }, { 10, 0 }, { 10, 5 }, { 0, 5 },
+                               { 0, 0 } };
+const Polygon corner_last  = { { 15, 0 }, { 15, 10 }, { 10, 10 }, { 5, 10 }, { 5, 0 }, { 10, 0 } };
+const Polygon straight_quad = { { 0, 5 }, { 100, 1 }, { 100, 0 }, { 100, -1 }, { 0, -5 },
+                                { 0, 0 } };
 
 // The ends of the straight stroke at exponent 1: its only segment follows the
 // law, so the caps see the same segment as at any exponent.
@@ -74,24 +78,24 @@ const StrokeCase stroke_cases[] = {
   // The quarter arc from (10, -5) to (15, 0) about (10, 0) in sixteenths.
   { "round_join", settings (10, 10, 0, 1), corner,
     { { { 0, -5 }, { 10, -5 }, { 11.913417, -4.619398 }, { 13.535534, -3.535534 },
-        { 14.619398, -1.913417 }, { 15, 0 }, { 10, 0 }, { 10, 5 }, { 0, 5 } },
+        { 14.619398, -1.913417 }, { 15, 0 }, { 10, 0 }, { 10, 5 }, { 0, 5 }, { 0, 0 } },
       corner_last } },
   { "mirrored_miter", settings (10, 10, 0, 0),
     anchors_at ({ { 0, 0 }, { 10, 0 }, { 10, -10 } }),
-    { { { 0, 5 }, { 15, 5 }, { 15, 0 }, { 10, 0 }, { 10, -5 }, { 0, -5 } },
-      { { 15, 0 }, { 15, -10 }, { 5, -10 }, { 5, 0 } } } },
+    { { { 0, 5 }, { 15, 5 }, { 15, 0 }, { 10, 0 }, { 10, -5 }, { 0, -5 }, { 0, 0 } },
+      { { 15, 0 }, { 15, -10 }, { 10, -10 }, { 5, -10 }, { 5, 0 }, { 10, 0 } } } },
   { "butt_caps", linear (settings (10, 2, 0, 0)), straight, { straight_quad } },
   { "unknown_cap_is_butt", linear (settings (10, 2, 5, 0)), straight, { straight_quad } },
   // The outer edges of the pieces meet where they end, so the miter's tip
   // is that end, and the wedge holds nothing: the vertex polygon is the
   // quadrilateral, through the vertex.
   { "taper_law", settings (10, 2, 0, 0), straight,
-    { { { 0, 5 }, { f1, h1 }, { f1, h1 }, { f1, 0 }, { f1, -h1 }, { 0, -5 } },
-      { { f1, h1 }, { f2, h2 }, { f2, h2 }, { f2, 0 }, { f2, -h2 }, { f1, -h1 } },
-      { { f2, h2 }, { 100, 1 }, { 100, -1 }, { f2, -h2 } } } },
+    { { { 0, 5 }, { f1, h1 }, { f1, h1 }, { f1, 0 }, { f1, -h1 }, { 0, -5 }, { 0, 0 } },
+      { { f1, h1 }, { f2, h2 }, { f2, h2 }, { f2, 0 }, { f2, -h2 }, { f1, -h1 }, { f1, 0 } },
+      { { f2, h2 }, { 100, 1 }, { 100, 0 }, { 100, -1 }, { f2, -h2 }, { f2, 0 } } } },
   // The ends move out by half their widths before the arc length is taken.
   { "square_caps", linear (settings (10, 2, 2, 0)), straight,
-    { { { -5, 5 }, { 101, 1 }, { 101, -1 }, { -5, -5 } } } },
+    { { { -5, 5 }, { 101, 1 }, { 101, 0 }, { 101, -1 }, { -5, -5 }, { -5, 0 } } } },
   // Start cap: the half disc of radius 5 about (0, 0), two quarter turns
   // through (-5, 0) in sixteenths each; end cap: radius 1 about (100, 0),
   // through (101, 0) in eighths.
@@ -99,9 +103,9 @@ const StrokeCase stroke_cases[] = {
     { straight_quad,
       { { 0, 5 }, { -1.913417, 4.619398 }, { -3.535534, 3.535534 }, { -4.619398, 1.913417 },
         { -5, 0 }, { -4.619398, -1.913417 }, { -3.535534, -3.535534 },
-        { -1.913417, -4.619398 }, { 0, -5 } },
+        { -1.913417, -4.619398 }, { 0, -5 }, { 0, 0 } },
       { { 100, 1 }, { 100.707107, 0.707107 }, { 101, 0 }, { 100.707107, -0.707107 },
-        { 100, -1 } } } },
+        { 100, -1 }, { 100, 0 } } } },
 };
 
 class StrokePolygons : public StrokerTestP<StrokeCase> {};
@@ -233,14 +237,14 @@ const double h = 0.5 * (10 - 8 * (16.0 / 81));
 const LineCase line_cases[] = {
   // The outer edges are parallel: no wedge.
   { "collinear", 10, { { 0, 10, 20 }, { 0, 0, 0 }, { 0, 0.5, 1 } },
-    { { { 0, 5 }, { 10, 5 }, { 10, -5 }, { 0, -5 } },
-      { { 10, 5 }, { 20, 5 }, { 20, -5 }, { 10, -5 } } } },
+    { { { 0, 5 }, { 10, 5 }, { 10, 0 }, { 10, -5 }, { 0, -5 }, { 0, 0 } },
+      { { 10, 5 }, { 20, 5 }, { 20, 0 }, { 20, -5 }, { 10, -5 }, { 10, 0 } } } },
   // The outgoing segment runs straight back. The taper tilts the two outer
   // edges towards each other, yet the vertex gets no wedge either (a round
   // join adds its half disc: ReversalGetsTheRoundJoinsHalfDisc).
   { "reversal", 2, { { 0, 10, 5 }, { 0, 0, 0 }, { 0, 10.0 / 15, 1 } },
-    { { { 0, 5 }, { 10, h }, { 10, -h }, { 0, -5 } },
-      { { 10, -h }, { 5, -1 }, { 5, 1 }, { 10, h } } } },
+    { { { 0, 5 }, { 10, h }, { 10, 0 }, { 10, -h }, { 0, -5 }, { 0, 0 } },
+      { { 10, -h }, { 5, -1 }, { 5, 0 }, { 5, 1 }, { 10, h }, { 10, 0 } } } },
 };
 
 class GivenLine : public StrokerTestP<std::tuple<LineCase, int32_t>> {};
@@ -260,9 +264,13 @@ TEST_P (GivenLine, GetsThePlainQuadrilateralForEveryJoin)
     }
   if (sink.polygons.size () == want.size () + 1)
     {
+      // Its arc, then the vertex.
       const std::vector<double> &disc = sink.polygons[1].coords;
+      ASSERT_GE (disc.size (), 2u);
+      EXPECT_EQ (disc[disc.size () - 2], 10.0);
+      EXPECT_EQ (disc.back (), 0.0);
       double reach = 0.0;
-      for (std::size_t k = 0; k < disc.size (); k += 2)
+      for (std::size_t k = 0; k + 2 < disc.size (); k += 2)
         {
           const double r = std::hypot (disc[k] - 10.0, disc[k + 1]);
           EXPECT_NEAR (r, h, 1e-9) << "on the half width about the vertex";
