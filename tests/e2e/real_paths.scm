@@ -47,11 +47,14 @@
 ; every pixel well inside the core's polygons and the band of the taper
 ; law, the closing points of the outlines included (solidity.scm has the
 ; rest).
-; Known, and not the stroke's geometry: where the failure lies inside the
-; core's own polygons, it is the united outline's scan conversion that
-; leaves a pixel light (the plug-in's own rasteriser of the coverage, being
-; built, is to mend it). Each entry: a source, the failures it may have,
-; and what they are. Any other failure, or one in the law's band, fails.
+; Known: the core's own polygons leave a sliver open there. Two polygons of
+; different parts of the glyph's outline (the segment from 156.0, 79.8 to
+; 152.1, 77.7, bevelled, and one along it from 155.7, 70.7) have edges that
+; run 0.02 to 0.08 pixel apart from 155.1, 72.2 to 159.0, 74.2; the check's
+; reference closes the narrow end, so the pixel there counts as inside, and
+; the fill of the polygons leaves it 2 levels light (22 in the image's
+; gamma). Each entry: a source, the failures it may have, and what they
+; are. Any other failure, or one in the law's band, fails.
 (define real-known-light
   (list (list "text 8@\xdf;" 1
               "seed 3 stroke 3: 1 pixel at 156, 72 at 22 of 255, inside the polygons")))
