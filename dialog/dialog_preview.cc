@@ -11,12 +11,12 @@
 //
 // The work: the path's strokes are read once, as the dialog opens. Every
 // change of a setting (coalesced in an idle) hands a snapshot of tvals to a
-// PreviewWorker, which builds the run's own polygons off the main loop; a newer
+// PreviewWorker, which builds the run's own union off the main loop; a newer
 // change supersedes a build under way. When a build is ready the worker
-// queues an idle, which rasterises the polygons at the preview's zoom and
-// scroll, lays the paint over the drawable's pixels and draws that. Zooming,
-// scrolling (the preview's "invalidated" signal) and a change of the fill or
-// of antialiasing rasterise the polygons already built again, and build anew only where the coarser tolerance that
+// queues an idle, which rasterises the union at the preview's zoom and
+// scroll, lays the paint over the drawable's pixels and draws that. Zooming
+// and scrolling (the preview's "invalidated" signal) rasterise the union
+// already built again, and build anew only where the coarser tolerance that
 // a small zoom allows changes. Nothing here waits for the worker.
 //
 // Only reads: the path's points, the drawable's and the selection's pixels
@@ -62,7 +62,8 @@ same_key (const BuildKey &a, const BuildKey &b)
   return x.width_start == y.width_start && x.width_end == y.width_end
          && x.exponent == y.exponent && x.tolerance == y.tolerance && x.cap == y.cap
          && x.join == y.join && x.miter_limit == y.miter_limit
-         && x.taper_shape == y.taper_shape && a.coarsest_tolerance == b.coarsest_tolerance;
+         && x.taper_shape == y.taper_shape && x.antialiased == y.antialiased
+         && a.coarsest_tolerance == b.coarsest_tolerance;
 }
 
 // Which part of the drawable the preview shows, and the pixels there.
@@ -297,7 +298,7 @@ current_paint ()
   return paint;
 }
 
-// Draws the polygons built last over the drawable's pixels.
+// Draws the union built last over the drawable's pixels.
 void
 draw ()
 {

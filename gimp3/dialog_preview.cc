@@ -78,15 +78,16 @@ read_strokes (const std::vector<GimpPath *> &paths)
   return strokes;
 }
 
-// Whether two records build the same outline: the fill and antialiasing
-// only change how it is painted.
+// Whether two records build the same outline: the fill only changes how it
+// is painted (antialiasing changes what is built: the union's contours, or
+// the polygons as they are for hard edges).
 bool
 same_outline (const TaperValues &a, const TaperValues &b)
 {
   return a.width_start == b.width_start && a.width_end == b.width_end
          && a.exponent == b.exponent && a.tolerance == b.tolerance
          && a.cap == b.cap && a.join == b.join && a.miter_limit == b.miter_limit
-         && a.taper_shape == b.taper_shape;
+         && a.taper_shape == b.taper_shape && a.antialiased == b.antialiased;
 }
 
 gint64

@@ -12,6 +12,7 @@
 #include <thread>
 #include <utility>
 
+#include "polygon_union.h"
 #include "stroke_core.h"
 
 namespace {
@@ -91,17 +92,16 @@ constexpr int band_rows      = 128;
 constexpr int bands_per_slab = 4;
 constexpr int max_slabs      = 4;
 
-// One slab of the build: every stroke's polygons over `box` alone, kept as
-// they are (as drive_path keeps them),
-// on the calling thread with that thread's own run state. False when the
-// build was abandoned.
+// One slab of the build: every stroke's polygons over the box of
+// `polygons` alone, kept in it as drive_path keeps them, on the calling
+// thread with that thread's own run state. False when the build was
+// abandoned.
 bool
-build_slab (const PreviewRequest &request, const TaperValues &values, const Box &box,
-            const std::function<bool ()> &current, std::vector<Contour> &contours)
+build_slab (const PreviewRequest &request, const TaperValues &values,
+            const std::function<bool ()> &current, PolygonSet &polygons)
 {
   SavedRunState saved;
   tvals = values;
-  PolygonSet   polygons (box);
   CheckingSink sink (polygons, current);
   try
     {
@@ -116,8 +116,6 @@ build_slab (const PreviewRequest &request, const TaperValues &values, const Box 
           stroke_core (stroke.points.data (), static_cast<int> (stroke.points.size ()),
                        stroke.closed, i, count, sink, &image);
         }
-      sink.check ();
-      contours = polygons.contours ();
       sink.check ();
       return true;
     }
@@ -141,7 +139,11 @@ preview_build (const PreviewRequest &request, const std::function<bool ()> &curr
   // tall image is built in slabs of whole bands on threads of their own.
   // Each slab keeps the polygons that reach into it: filled together by
   // the nonzero rule, a polygon that two slabs both keep covers what it
-  // covers once, hard-edged or antialiased.
+  // covers once. Where the run unites them first, the union of each slab
+  // is the run's union there, cut along the slab's edges, which lie on band
+  // lines where the run's union cuts its pieces too: filled together, the
+  // slabs' contours cover what the run's do, the edges two slabs share
+  // cancelling.
   const double top = -1.0, bottom = request.image_height + 1.0;
   const int    bands = request.image_height / band_rows + 1;
   const int    slabs = std::clamp (bands / bands_per_slab, 1, max_slabs);
@@ -154,13 +156,15 @@ preview_build (const PreviewRequest &request, const std::function<bool ()> &curr
                          k == slabs - 1 ? bottom : last * double (band_rows) });
     }
 
-  std::vector<std::vector<Contour>> pieces (boxes.size ());
+  std::vector<PolygonSet>           pieces;
+  for (const Box &box : boxes)
+    pieces.emplace_back (box);
   std::vector<char>                 built (boxes.size (), 0);
   std::vector<std::exception_ptr>   failures (boxes.size ());
   const auto run = [&] (size_t k) {
     try
       {
-        built[k] = build_slab (request, values, boxes[k], current, pieces[k]);
+        built[k] = build_slab (request, values, current, pieces[k]);
       }
     catch (...)
       {
@@ -191,10 +195,37 @@ preview_build (const PreviewRequest &request, const std::function<bool ()> &curr
     if (! b)
       return false;
 
-  std::vector<Contour> all = std::move (pieces[0]);
-  for (size_t k = 1; k < pieces.size (); k++)
-    for (Contour &c : pieces[k])
-      all.push_back (std::move (c));
+  // Antialiased, a path that overlaps itself many times over is united
+  // first, as the run unites it, each slab over its own box.
+  double      edge_rows = 0.0;
+  std::size_t doubles   = 0;
+  int         first_row = std::numeric_limits<int>::max (), end_row = 0;
+  for (const PolygonSet &p : pieces)
+    {
+      edge_rows += p.edge_rows ();
+      doubles += p.doubles_held ();
+      int x0, y0, x1, y1;
+      p.bounds (x0, y0, x1, y1);
+      if (x1 > x0)
+        {
+          first_row = std::min (first_row, y0);
+          end_row   = std::max (end_row, y1);
+        }
+    }
+  const bool unite = values.antialiased != 0
+                     && unite_before_filling (edge_rows, doubles, end_row - first_row);
+  std::vector<Contour> all;
+  for (size_t k = 0; k < pieces.size (); k++)
+    {
+      if (unite)
+        {
+          if (! current ())
+            return false;
+          unite_kept (pieces[k], boxes[k]);
+        }
+      for (Contour &c : pieces[k].contours ())
+        all.push_back (std::move (c));
+    }
   contours = std::move (all);
   return true;
 }
@@ -283,7 +314,8 @@ PreviewWorker::PreviewWorker (Ready ready)
 
 PreviewWorker::~PreviewWorker ()
 {
-  // A build under way stops at its next polygon, and the thread then ends without calling anyone; nobody waits for
+  // A build under way stops at its next polygon, or after the union's last
+  // step, and the thread then ends without calling anyone; nobody waits for
   // it. It touches only the shared state and the request's own copies.
   std::lock_guard<std::mutex> lock (shared_->mutex);
   shared_->closed = true;

@@ -53,7 +53,8 @@ struct PreviewRequest
 double preview_tolerance (double tolerance, double view_scale);
 
 // Builds what a run fills from the request's strokes (the same polygons
-// over the image and its margin, as PolygonSet keeps them), with the tolerance
+// over the image and its margin, as PolygonSet keeps them, or their union
+// where the run unites them: see unite_before_filling), with the tolerance
 // raised to coarsest_tolerance where that is larger. An image taller than a
 // few bands of 128 rows is built in up to four slabs of whole bands, on
 // threads of their own: preview_rasterise fills the slabs' contours
@@ -69,7 +70,9 @@ bool preview_build (const PreviewRequest            &request,
 
 // Builds off the caller's thread, one request at a time, the newest one:
 // a request supersedes the build under way, which stops at its next polygon
-// (within a millisecond or so on any path).
+// (within a millisecond or so on any path; where the polygons are united,
+// the union's last step, turning its pieces into contours, cannot be
+// stopped and takes up to a few tenths of a second on the largest paths).
 //
 // The worker never waits for its owner, and its owner never waits for it:
 // the destructor supersedes whatever is under way and returns at once; the

@@ -228,6 +228,7 @@ PolygonSet::polygon (const double *coords, int count)
       coords_.clear ();
       starts_.clear ();
       boxes_.clear ();
+      edge_rows_ = 0.0;
     }
   const int points = count / 2;
   if (points < 3)
@@ -301,6 +302,8 @@ PolygonSet::add_contour (const double *coords, int count)
 void
 PolygonSet::keep (const double *coords, int count)
 {
+  for (int k = 0, j = count - 2; k + 1 < count; j = k, k += 2)
+    edge_rows_ += std::fabs (coords[k + 1] - coords[j + 1]);
   starts_.push_back (coords_.size ());
   coords_.insert (coords_.end (), coords, coords + count);
   float x0 = static_cast<float> (coords[0]), y0 = static_cast<float> (coords[1]);

@@ -113,6 +113,11 @@ public:
   // Doubles held: what the set's memory is in proportion to.
   std::size_t doubles_held () const { return coords_.size (); }
 
+  // The pixel rows that the kept polygons' edges run over, all together:
+  // what an antialiased fill of them costs in proportion to (cairo follows
+  // every edge on 15 sub-rows a pixel row).
+  double edge_rows () const { return edge_rows_; }
+
 private:
   void keep (const double *coords, int count);
 
@@ -122,4 +127,5 @@ private:
   std::vector<std::size_t> starts_;   // where each polygon's points start
   std::vector<float>       boxes_;    // each polygon's bounds: x0, y0, x1, y1
   std::vector<double>      scratch_;
+  double                   edge_rows_ = 0.0;
 };

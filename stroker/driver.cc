@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "intl.h"
+#include "polygon_union.h"
 #include "stroke_core.h"
 #include "taper_values.h"
 
@@ -240,9 +241,18 @@ drive_path (DriverHost &host, int32_t drawable, int32_t image, int32_t path)
                    i, num_strokes, polygons, &box);
     }
   times.mark ("strokes");
+  // Antialiased, a path that overlaps itself many times over is united
+  // first (see unite_before_filling).
+  int x0, y0, x1, y1;
+  polygons.bounds (x0, y0, x1, y1);
+  if (tvals.antialiased != 0
+      && unite_before_filling (polygons.edge_rows (), polygons.doubles_held (), y1 - y0))
+    {
+      unite_kept (polygons, box);
+      times.mark ("unite");
+    }
 
   // A path that encloses nothing on the image leaves it untouched.
-  int x0, y0, x1, y1;
   polygons.bounds (x0, y0, x1, y1);
   if (x1 <= x0 || y1 <= y0)
     return run.result ();

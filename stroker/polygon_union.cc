@@ -737,3 +737,24 @@ PolygonUnion::contours ()
     }
   return out;
 }
+
+bool
+unite_before_filling (double edge_rows, std::size_t doubles_held, int rows)
+{
+  constexpr double rows_per_point = 8.0, edges_per_row = 1000.0;
+  return edge_rows > rows_per_point * 0.5 * static_cast<double> (doubles_held)
+         && edge_rows > edges_per_row * std::max (rows, 1);
+}
+
+void
+unite_kept (PolygonSet &polygons, const Box &box)
+{
+  PolygonUnion unite (box);
+  START = 1;
+  for (const Contour &c : polygons.contours ())
+    unite.polygon (c.data (), static_cast<int> (c.size ()));
+  PolygonSet united (box);
+  for (const Contour &c : unite.contours ())
+    united.add_contour (c.data (), static_cast<int> (c.size ()));
+  polygons = std::move (united);
+}

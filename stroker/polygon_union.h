@@ -76,3 +76,23 @@ private:
   std::unique_ptr<State> state_;
   ProgressFn             progress_;
 };
+
+// Whether the polygons are best united before an antialiased fill: where
+// a path overlaps itself many times over (a dense spiral, a scribble gone
+// over and over), their edges run over far more rows than their union's
+// outline, and cairo's fill follows each on its 15 sub-rows: seconds to
+// minutes, where uniting them first takes a fraction of that. Measured on
+// one machine, the fill takes some 50 ns an edge row and sub-row, the
+// union some 5 microseconds a point. The polygons are united when their
+// edge rows pass 8 times their points (the fill would cost more than the
+// union) and the rows they span are crossed by over 1 000 edges each on
+// average (so deep an overlap that the union's outline has far fewer):
+// a 150 000-anchor spiral whose turns lie a fraction of its width apart
+// has 16 000 a row; the side-by-side benchmark's waves and scribbles,
+// at most 4.4 edge rows a point or 610 edges a row, are filled as they are.
+// Given the kept polygons' edge_rows and doubles_held (summed over several
+// sets, as the preview's slabs are) and the rows their bounds span.
+bool unite_before_filling (double edge_rows, std::size_t doubles_held, int rows);
+
+// Replaces what `polygons` keeps by the contours of its union over `box`.
+void unite_kept (PolygonSet &polygons, const Box &box);

@@ -12,12 +12,14 @@
 // that cairo rounds down.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "case_names.h"
 #include "coverage.h"
+#include "polygon_union.h"
 #include "solidity_cases.h"
 #include "stroke_core.h"
 #include "taper_values.h"
@@ -27,9 +29,10 @@ namespace {
 constexpr int kSize = 320;   // the e2e check's image
 
 // The coverage a run paints for the case on a kSize x kSize image, as the
-// driver builds it: the polygons within the image and a pixel's margin.
+// driver builds it: the polygons within the image and a pixel's margin,
+// united first where they overlap deeply enough (then `united` is set).
 std::vector<uint8_t>
-run_coverage (const Case &c, bool antialiased)
+run_coverage (const Case &c, bool antialiased, bool *united = nullptr)
 {
   tvals = c.values;
   const Box box { -1.0, -1.0, kSize + 1.0, kSize + 1.0 };
@@ -39,6 +42,14 @@ run_coverage (const Case &c, bool antialiased)
   for (std::size_t s = 0; s < c.strokes.size (); s++)
     stroke_core (c.strokes[s].data (), static_cast<int> (c.strokes[s].size ()), c.closed[s],
                  static_cast<int> (s), num_strokes, polygons, &box);
+  int x0, y0, x1, y1;
+  polygons.bounds (x0, y0, x1, y1);
+  const bool unite = antialiased && unite_before_filling (polygons.edge_rows (),
+                                                          polygons.doubles_held (), y1 - y0);
+  if (unite)
+    unite_kept (polygons, box);
+  if (united != nullptr)
+    *united = unite;
   const RasterView view { 0.0, 0.0, 1.0, kSize, kSize };
   CoverageRaster raster (view, FillRule::nonzero, antialiased);
   polygons.rasterise (raster, view);
@@ -82,6 +93,7 @@ TEST_P (Solidity, EveryPixelInsideIsCovered)
   const SolidityCase &p = GetParam ();
   int failures = 0, checked = 0;
   std::string report;
+  int united = 0;
   for (int seed : p.seeds)
     for (int k = 0; k < p.count; k++)
       {
@@ -91,7 +103,9 @@ TEST_P (Solidity, EveryPixelInsideIsCovered)
         for (bool antialiased : { true, false })
           {
             checked++;
-            const std::string f = faults (c, run_coverage (c, antialiased));
+            bool unite = false;
+            const std::string f = faults (c, run_coverage (c, antialiased, &unite));
+            united += unite;
             if (f.empty ())
               continue;
             failures++;
@@ -99,6 +113,44 @@ TEST_P (Solidity, EveryPixelInsideIsCovered)
           }
       }
   EXPECT_EQ (failures, 0) << failures << " of " << checked << " strokes:\n" << report;
+  // None of them overlaps itself so deeply that a run would unite it.
+  EXPECT_EQ (united, 0);
+}
+
+// A spiral of long chords (anchors a radian apart) whose turns lie a
+// fraction of its width apart, each point inside some 80 of its polygons:
+// a run unites them before it fills (filled as they are, cairo would
+// follow every edge of every turn: 1 400 edges a row), and the stroke is
+// solid; with its turns its width apart it is filled as it is.
+TEST (DeepOverlap, IsUnitedAndSolid)
+{
+  for (const double spacing : { 0.25, 25.0 })
+    {
+      Case c;
+      c.values = taper_defaults;
+      c.values.width_start = c.values.width_end = 20;
+      c.values.exponent    = 1;
+      c.values.tolerance   = 0.05;
+      c.values.cap         = 0;
+      c.values.join        = 1;
+      c.values.antialiased = 1;
+      // Anchors a radian apart on an Archimedean spiral from radius 20
+      // to 150 about the image's middle.
+      const double turns = 130.0 / spacing;
+      const int    anchors = static_cast<int> (turns * 2 * M_PI);
+      std::vector<double> points;
+      for (int k = 0; k < anchors; k++)
+        {
+          const double a = k, r = 20.0 + 130.0 * k / anchors;
+          const double x = kSize / 2 + r * std::cos (a), y = kSize / 2 + r * std::sin (a);
+          points.insert (points.end (), { x, y, x, y, x, y });
+        }
+      c.strokes.push_back (points);
+      c.closed.push_back (false);
+      bool united = false;
+      EXPECT_EQ (faults (c, run_coverage (c, true, &united)), "") << "spacing " << spacing;
+      EXPECT_EQ (united, spacing < 1.0) << "spacing " << spacing;
+    }
 }
 
 // The e2e check's seeds and counts, and as many more again.
