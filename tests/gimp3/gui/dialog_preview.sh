@@ -366,25 +366,28 @@ done
 PV_GEOMETRY=
 wl_finish_dialog "$WL_WINDOW" "$out/run" "(#f)" Escape
 
-# A path of 20,000 anchors over a 1000 x 1000 image, 50 rows of 400 small
-# loops (imported from an SVG file: Script-Fu runs out of memory making the
-# points), with round joins at the finest tolerance, a square of 300 pixels
-# selected on it: the preview shows the square at 1:1, where the build
-# follows the setting's tolerance, and takes seconds. Cancel, Escape and OK
-# answer within a second while it is being built.
+# A path of 80,000 anchors over a 1000 x 1000 image, 50 rows of 400 small
+# loops four times over (imported from an SVG file: Script-Fu runs out of
+# memory making the points), with round joins at the finest tolerance, a
+# square of 300 pixels selected on it: the preview shows the square at 1:1,
+# where the build follows the setting's tolerance, and takes some 1.3 s of
+# a core (the polygons filled as they are; one copy of the rows built in
+# 0.3 s, too soon for the keys below). Cancel, Escape and OK answer within
+# a second while it is being built.
 BIG_SETTINGS="16 4 1 0.05 color round round 10 yes"
 big_path ()
 {
   local svg=$out/zigzag.svg
   awk 'BEGIN {
     printf "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"1000\"><path d=\""
-    for (row = 0; row < 50; row++)
-      for (col = 0; col < 400; col++)
-        if (col == 0)
-          printf "M20 %d ", 20 + 19 * row
-        else
-          printf "C%.1f %d %.1f %d %.1f %d ", 2.4 * col + 17.6, 19 * row - 10,
-                 2.4 * col + 20, 19 * row + 50, 2.4 * col + 20, 19 * row + 20 + (col % 2) * 8
+    for (copy = 0; copy < 4; copy++)
+      for (row = 0; row < 50; row++)
+        for (col = 0; col < 400; col++)
+          if (col == 0)
+            printf "M20 %d ", 20 + 19 * row
+          else
+            printf "C%.1f %d %.1f %d %.1f %d ", 2.4 * col + 17.6, 19 * row - 10,
+                   2.4 * col + 20, 19 * row + 50, 2.4 * col + 20, 19 * row + 20 + (col % 2) * 8
     print "\"/></svg>" }' > "$svg"
   wl_svg_image 1000 1000 "$svg" \
     "(gimp-image-select-rectangle image CHANNEL-OP-REPLACE 350 350 300 300)"
@@ -424,17 +427,17 @@ wl_set_stored "$BIG_SETTINGS"
 big_path
 for key in alt+c Escape; do
   press_while_building "$key" answered "(#f)"
-  gui_check "20,000 anchors: $key answers within a second while building" yes \
+  gui_check "80,000 anchors: $key answers within a second while building" yes \
     "$(pv_below "$TAKEN" 1 && echo yes || echo "no: $TAKEN s")"
-  gui_check "20,000 anchors: the image is clean after $key" 0 \
+  gui_check "80,000 anchors: the image is clean after $key" 0 \
     "$(gui_send "(gimp-image-is-dirty $WL_IMAGE)" | wl_numbers)"
 done
 # OK: the dialog goes at once, and the run strokes as usual.
 press_while_building alt+o gone
-gui_check "20,000 anchors: OK closes the dialog within a second while building" yes \
+gui_check "80,000 anchors: OK closes the dialog within a second while building" yes \
   "$(pv_below "$TAKEN" 1 && echo yes || echo "no: $TAKEN s")"
 gui_wait_bg "$out/run" 120 || gui_fail "the run did not end after OK"
-gui_check "20,000 anchors: OK strokes" "(#t)" "$(cat "$out/run")"
+gui_check "80,000 anchors: OK strokes" "(#t)" "$(cat "$out/run")"
 gui_check "no plug-in crashed" 0 "$(grep -ci 'crash' "$GUI_TMP/gimp.log")"
 # GIMP checks the mnemonic of every field as the dialog is made.
 gui_check "GIMP found a mnemonic for every field, none shared" "" \
