@@ -1,5 +1,7 @@
-// The union of a run's polygons, built as they come: the outline that the
-// host selects once, instead of one selection change per polygon.
+// The union of a run's polygons: the outline whose coverage an antialiased
+// run fills instead of its polygons where the path overlaps itself so many
+// times over that the polygons would cost far more to fill
+// (unite_before_filling).
 #pragma once
 
 #include <cstddef>
