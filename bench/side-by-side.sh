@@ -222,16 +222,18 @@ echo "(MB: GIMP's peak during the call, its high-water mark set back to its size
 echo " before; the plug-in's own peak and phases: $out/gimp/gimp-stderr.txt)"
 
 # Wedgeline's runs phase by phase (medians, ms): each run's lines end with
-# its peak; "other" is the rest of the call's time, outside the phases
-# (starting the plug-in, its checks before the strokes, its ending).
+# its peak; "strokes" holds the union too where a path is united, and
+# "other" is the rest of the call's time, outside the phases (starting the
+# plug-in, its checks before the strokes, its ending).
 echo
 fmt="%-10s %-9s %6s %-6s %8s %8s %8s %8s %8s %8s %8s\n"
 printf "$fmt" image path anchors join strokes save select fill restore other "peak MB"
 awk '/^wedgeline phase / { t[$3] = $4 * 1000 }
      /^wedgeline peak memory / {
-       printf "%.1f %.1f %.1f %.1f %.1f %.1f %.0f\n", t["strokes"], t["save"], t["select"] + t["clip"],
-              t["fill"], t["restore"] + t["close"],
-              t["strokes"] + t["save"] + t["select"] + t["clip"] + t["fill"] + t["restore"] + t["close"],
+       printf "%.1f %.1f %.1f %.1f %.1f %.1f %.0f\n", t["strokes"] + t["unite"], t["save"],
+              t["select"] + t["clip"], t["fill"], t["restore"] + t["close"],
+              t["strokes"] + t["unite"] + t["save"] + t["select"] + t["clip"] + t["fill"]
+              + t["restore"] + t["close"],
               $4 / 1024
        delete t }' "$out/gimp/gimp-stderr.txt" > "$work/phases"
 c=0 run=0
