@@ -79,11 +79,15 @@ kill_when "killed after selecting the stroke" "$channel_saved" "$stroke_selected
 
 # A new run strokes as the first did and is one undo step; its progress bar,
 # read from the window's status bar as often as it can be, rises through the
-# building of the stroke to its share of the bar (0.9) and never falls back.
-# The rest of the bar fills once the stroke is selected, in the moment before
-# the fill ends the run: on a busy machine a reading (a screenshot each) can
-# miss it, so 1 is only noted when seen (the unit tests check that the run
-# gives it). The bar is a row of the status bar, its done part in the
+# building of the stroke and never falls back. libgimp passes on at most one
+# value in 50 ms and drops the others, the last before a phase that gives
+# none among them (the union of a path that overlaps itself many times: the
+# bar was seen resting at 0.855 of the stroke's 0.9 through it); the rest of
+# the bar fills once the stroke is selected, in the moment before the fill
+# ends the run, which a reading on a busy machine (a screenshot each) can
+# miss. So the bar is held to most of the stroke's share, 0.8, and 1 is
+# noted when seen (the unit tests check that the run gives 0.9, then 1).
+# The bar is a row of the status bar, its done part in the
 # default theme's grey 0x646464, the rest 0x282828.
 progress_row=$((HEIGHT - 7))
 bar_fraction ()
@@ -106,8 +110,8 @@ read -r shown highest falls < <(printf '%s\n' "${fractions[@]}" | awk '
   END { printf "%d %.3f %d\n", n, highest, falls }')
 echo "note: the progress bar was read ${#fractions[@]} times, showing $shown values"
 echo "note: the highest value read: $highest"
-gui_check "the progress bar rises to the stroke's share, 0.9" yes \
-  "$(awk -v h="$highest" 'BEGIN { print (h >= 0.9) ? "yes" : h }')"
+gui_check "the progress bar rises to most of the stroke's share, 0.8" yes \
+  "$(awk -v h="$highest" 'BEGIN { print (h >= 0.8) ? "yes" : h }')"
 gui_check "the progress bar never falls back" 0 "$falls"
 gui_check "the progress bar rises in steps" yes "$( ((shown >= 5)) && echo yes || echo "$shown values")"
 press "$user" ctrl+z
