@@ -82,19 +82,9 @@ gui_send "
 # anchors one cubic at a time (see side-by-side.sh).
 if [[ -n $shape ]]; then
   gui_send "
-    (define side-path 0)
-    (define side-stroke -1)
-    (define side-out '())
-    (define (side-anchors l)
-      (if (pair? l)
-          (let ((in-x (car l)) (in-y (cadr l)) (x (caddr l)) (y (cadddr l))
-                (out (list (list-ref l 4) (list-ref l 5))))
-            (if (< side-stroke 0)
-                (set! side-stroke (car (gimp-vectors-bezier-stroke-new-moveto side-path x y)))
-                (gimp-vectors-bezier-stroke-cubicto side-path side-stroke (car side-out)
-                                                    (cadr side-out) in-x in-y x y))
-            (set! side-out out)
-            (side-anchors (list-tail l 6)))))" > /dev/null || gui_fail "cannot set up Script-Fu"
+    (define side-moveto gimp-vectors-bezier-stroke-new-moveto)
+    (define side-cubicto gimp-vectors-bezier-stroke-cubicto)
+    (load \"$here/side-anchors.scm\")" > /dev/null || gui_fail "cannot set up Script-Fu"
   add_stroke="(set! side-path bench-path) (set! side-stroke -1) (load \"$points.scm\")"
 else
   add_stroke="(load \"$points.scm\")
