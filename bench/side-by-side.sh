@@ -101,21 +101,9 @@ cat > "$scm" <<EOF
 (define side-gimp-pid
   (let* ((p (open-input-file "/proc/self/stat")) (a (read p)) (b (read p)) (c (read p)))
     (read p)))
-; The anchors of bench_path's forms, added to the stroke of side-path: the
-; first moves there, every later one is reached by a cubic from the one
-; before (its outgoing handle, this one's incoming handle, this anchor).
-(define side-path 0)
-(define side-stroke -1)
-(define side-out '())
-(define (side-anchors l)
-  (if (pair? l)
-      (let ((in-x (car l)) (in-y (cadr l)) (x (caddr l)) (y (cadddr l))
-            (out (list (list-ref l 4) (list-ref l 5))))
-        (if (< side-stroke 0)
-            (set! side-stroke (car ($moveto side-path x y)))
-            ($cubicto side-path side-stroke (car side-out) (cadr side-out) in-x in-y x y))
-        (set! side-out out)
-        (side-anchors (list-tail l 6)))))
+(define side-moveto $moveto)
+(define side-cubicto $cubicto)
+(load "$here/side-anchors.scm")
 (define side-call 0)
 (define (side-timed thunk)
   (set! side-call (+ side-call 1))
@@ -230,10 +218,10 @@ fmt="%-10s %-9s %6s %-6s %8s %8s %8s %8s %8s %8s %8s\n"
 printf "$fmt" image path anchors join strokes save select fill restore other "peak MB"
 awk '/^wedgeline phase / { t[$3] = $4 * 1000 }
      /^wedgeline peak memory / {
+       sum = 0
+       for (p in t) sum += t[p]
        printf "%.1f %.1f %.1f %.1f %.1f %.1f %.0f\n", t["strokes"] + t["unite"], t["save"],
-              t["select"] + t["clip"], t["fill"], t["restore"] + t["close"],
-              t["strokes"] + t["unite"] + t["save"] + t["select"] + t["clip"] + t["fill"]
-              + t["restore"] + t["close"],
+              t["select"] + t["clip"], t["fill"], t["restore"] + t["close"], sum,
               $4 / 1024
        delete t }' "$out/gimp/gimp-stderr.txt" > "$work/phases"
 c=0 run=0
