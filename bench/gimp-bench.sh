@@ -99,6 +99,7 @@ start_gimp ()
   done
   ln -s "$sys/script-fu" "$run/system-plug-ins/script-fu"
   cp "$plugin" "$run/bin/wedgeline"
+  [[ ! -f $(dirname "$plugin")/wedgeline-dialog.so ]] || cp "$(dirname "$plugin")/wedgeline-dialog.so" "$run/bin/"
   # GIMP starts a plug-in as "NAME -gimp READ_FD WRITE_FD MODE ...", MODE
   # -query (registration) or -run.
   cat > "$GIMP2_DIRECTORY/plug-ins/wedgeline/wedgeline" <<EOF

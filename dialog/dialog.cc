@@ -22,7 +22,8 @@ namespace {
 constexpr gint RESPONSE_RESET = 1;
 
 // Ids handed to entry_callback: which setting the emitting widget stands
-// for. The values are the element indices of entry_ids in taper_dialog.
+// for. The values are the element indices of entry_ids in
+// wedgeline_dialog_show.
 enum EntryId : int
 {
   ID_WIDTH_START  = 0,
@@ -352,10 +353,11 @@ dialog_destroyed (GtkWidget *, gpointer) noexcept
 } // namespace
 
 gboolean
-taper_dialog (gint32 image_ID, gint32 drawable_ID, gint32 vectors_ID)
+wedgeline_dialog_show (gint32 image_ID, gint32 drawable_ID, gint32 vectors_ID,
+                       TaperValues *values)
 {
   run_flag = 0;
-  tvals = taper_values_as_shown (tvals);
+  tvals = taper_values_as_shown (*values);
 
   gimp_ui_init ("wedgeline", FALSE);
 
@@ -529,5 +531,6 @@ taper_dialog (gint32 image_ID, gint32 drawable_ID, gint32 vectors_ID)
   dialog_preview_changed ();
   gtk_main ();
 
+  *values = tvals;
   return run_flag;
 }

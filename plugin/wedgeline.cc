@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "dialog.h"
+#include "dialog_entry.h"
 #include "glib_ptr.h"
 #include "intl.h"
 #include "stroke.h"
@@ -232,6 +233,16 @@ procedure_of (const gchar *name)
   return { shaped, shaped ? 13 : 12 };
 }
 
+// The dialog, from its module, over tvals: TRUE when the user pressed OK;
+// FALSE, with `failure` set, when the module cannot be opened.
+bool
+taper_dialog (gint32 image, gint32 drawable, gint32 vectors, std::string &failure)
+{
+  const auto show = reinterpret_cast<decltype (&wedgeline_dialog_show)> (
+    dialog_entry (gimp_get_progname (), failure));
+  return show != nullptr && show (image, drawable, vectors, &tvals);
+}
+
 } // namespace
 
 static void
@@ -289,10 +300,17 @@ run (const gchar      *name,
   switch (run_mode)
     {
     case GIMP_RUN_INTERACTIVE:
-      load_stored_settings ();
-      load_stored_shape ();
-      if (! taper_dialog (image, drawable, vectors))
-        return;
+      {
+        load_stored_settings ();
+        load_stored_shape ();
+        std::string failure;
+        if (! taper_dialog (image, drawable, vectors, failure))
+          {
+            if (! failure.empty ())
+              refuse (nreturn_vals, GIMP_PDB_EXECUTION_ERROR, std::move (failure));
+            return;
+          }
+      }
       break;
 
     case GIMP_RUN_NONINTERACTIVE:

@@ -139,8 +139,10 @@ gui_start ()
     mkdir -p "$GIMP2_DIRECTORY/$dir"
   done
   cp "$plugin" "$GIMP2_DIRECTORY/plug-ins/wedgeline/wedgeline"
-  # Its catalogs, as a user's install has them beside it.
+  # Its catalogs and its dialog's module, as a user's install has them
+  # beside it.
   [[ ! -d $(dirname "$plugin")/locale ]] || cp -r "$(dirname "$plugin")/locale" "$GIMP2_DIRECTORY/plug-ins/wedgeline/"
+  [[ ! -f $(dirname "$plugin")/wedgeline-dialog.so ]] || cp "$(dirname "$plugin")/wedgeline-dialog.so" "$GIMP2_DIRECTORY/plug-ins/wedgeline/"
   local sys=/usr/lib/gimp/2.0/plug-ins
   ln -s "$sys/script-fu" "$sys/file-png" "$sys_plugins/"
   cat > "$GIMP2_DIRECTORY/gimprc" <<EOF
