@@ -6,10 +6,12 @@
 #include <string>
 #include <utility>
 
+#include "coverage_bands.h"
 #include "driver.h"
 #include "glib_ptr.h"
 #include "intl.h"
 #include "stroke_target.h"
+#include "wire_reads.h"
 
 namespace {
 
@@ -358,7 +360,7 @@ private:
   // first, and one left out costs nothing. Each tile row of the area is
   // rasterised at once; each run of neighbouring tiles that the stroke
   // reaches in it goes to the channel in one write, zero where the area or
-  // the stroke leaves it.
+  // the stroke leaves it, while the next row is rasterised (CoverageBands).
   bool write_coverage (GimpChannel *channel, gint width, gint height, const PixelArea &area,
                        const CoverageFn &coverage)
   {
@@ -370,24 +372,25 @@ private:
     // A channel's values are linear (those of an 8-bit gamma image too,
     // which GIMP converts as it selects the channel): one of 8 bits takes
     // the coverage as it is, in its own format, and GEGL converts it into
-    // any other.
-    const Babl *own    = gimp_drawable_get_format (GIMP_DRAWABLE (channel));
+    // any other. The buffer's format is the channel's (asking the channel
+    // would cost four calls to GIMP).
+    const Babl *own    = gegl_buffer_get_format (buffer);
     const Babl *format = babl_format_get_bytes_per_pixel (own) == 1 ? own : babl_format ("Y u8");
     const gint tile_width  = static_cast<gint> (gimp_tile_width ());
     const gint tile_height = static_cast<gint> (gimp_tile_height ());
     const gint first = area.x / tile_width, last = (area.x + area.width - 1) / tile_width;
-    std::vector<uint8_t> values, tiles;
+    std::vector<uint8_t> tiles;
     std::vector<bool>    reached (static_cast<std::size_t> (last - first + 1));
-    for (gint y = area.y; y < area.y + area.height; )
+    CoverageBands  bands (area, tile_height, coverage);
+    PixelArea      band;
+    const uint8_t *values = nullptr;
+    while (bands.next (band, values))
       {
+        const gint y = band.y, end = band.y + band.height;
         const gint top = y / tile_height * tile_height;
-        const gint end = std::min (area.y + area.height, top + tile_height);
-        const PixelArea band { area.x, y, area.width, end - y };
-        values.resize (static_cast<std::size_t> (band.width) * band.height);
-        coverage (band, values.data ());
         // The part of band row r from column x0 on.
         const auto row = [&] (gint r, gint x0) {
-          return values.data () + static_cast<std::size_t> (r - y) * band.width + (x0 - area.x);
+          return values + static_cast<std::size_t> (r - y) * band.width + (x0 - area.x);
         };
         for (gint t = first; t <= last; t++)
           {
@@ -418,7 +421,6 @@ private:
             gegl_buffer_set (buffer, &rect, 0, format, tiles.data (), GEGL_AUTO_ROWSTRIDE);
             t = u;
           }
-        y = end;
       }
     gegl_buffer_flush (buffer);
     g_object_unref (buffer);
@@ -531,6 +533,7 @@ wedgeline_stroke_paths (GimpImage           *image,
                         GError             **error)
 {
   tvals = values;
+  const BufferedWireReads reads;
   const SelectedItems selected (image);
   Gimp3DriverHost host (image, paths, drawables, selected);
   const DriveResult result = drive_path (host, all_drawables,

@@ -9,8 +9,10 @@
 #include <cstring>
 #include <vector>
 
+#include "coverage_bands.h"
 #include "driver.h"
 #include "glib_ptr.h"
+#include "wire_reads.h"
 
 namespace {
 
@@ -294,7 +296,8 @@ private:
   // it. Only tiles that the stroke reaches are written, and none is read
   // first: a tile is sent to GIMP whole, zero where the area or the stroke
   // leaves it, so that a run costs a transfer per tile of the stroke, not
-  // two per tile of its bounds.
+  // two per tile of its bounds. The next row of tiles is rasterised while
+  // one is sent (CoverageBands).
   bool write_coverage (gint32 channel, GimpPrecision precision, const PixelArea &area,
                        const CoverageFn &coverage)
   {
@@ -325,23 +328,21 @@ private:
     // GIMP as the next ones are written.
     gimp_tile_cache_ntiles (static_cast<gulong> (2 * (area.width / tile_width + 2)));
 
-    std::vector<uint8_t> values;
+    CoverageBands bands (area, tile_height, coverage);
+    PixelArea      band;
+    const uint8_t *values = nullptr;
     bool done = true;
-    for (gint y = area.y; done && y < area.y + area.height; )
+    while (done && bands.next (band, values))
       {
-        // Bands end on tile rows, so that no tile is written twice.
+        const gint y = band.y, end = band.y + band.height;
         const gint top = y / tile_height * tile_height;
-        const gint end = std::min (area.y + area.height, top + tile_height);
-        const PixelArea band { area.x, y, area.width, end - y };
-        values.resize (static_cast<std::size_t> (band.width) * band.height);
-        coverage (band, values.data ());
         for (gint left = area.x / tile_width * tile_width;
              done && left < area.x + area.width; left += tile_width)
           {
             const gint x0 = std::max (left, area.x);
             const gint x1 = std::min (left + tile_width, area.x + area.width);
             const auto row = [&] (gint r) {
-              return values.data () + static_cast<std::size_t> (r - y) * band.width + (x0 - area.x);
+              return values + static_cast<std::size_t> (r - y) * band.width + (x0 - area.x);
             };
             bool reached = false;
             for (gint r = y; r < end && ! reached; r++)
@@ -361,7 +362,6 @@ private:
             gimp_tile_unref (tile, TRUE);
           }
         done = done && ok (true);
-        y = end;
       }
     gimp_drawable_flush (d);
     gimp_drawable_detach (d);
@@ -395,6 +395,7 @@ private:
 gboolean
 wedgeline (gint32 drawable_ID, gint32 image_ID, gint32 vectors_ID, std::string &message)
 {
+  const BufferedWireReads reads;
   GimpDriverHost host;
   const DriveResult result = drive_path (host, drawable_ID, image_ID, vectors_ID);
   message = result.message;
