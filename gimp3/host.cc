@@ -360,7 +360,8 @@ private:
   // first, and one left out costs nothing. Each tile row of the area is
   // rasterised at once; each run of neighbouring tiles that the stroke
   // reaches in it goes to the channel in one write, zero where the area or
-  // the stroke leaves it, while the next row is rasterised (CoverageBands).
+  // the stroke leaves it, and on to GIMP while the next row is rasterised
+  // (CoverageBands).
   bool write_coverage (GimpChannel *channel, gint width, gint height, const PixelArea &area,
                        const CoverageFn &coverage)
   {
@@ -421,8 +422,11 @@ private:
             gegl_buffer_set (buffer, &rect, 0, format, tiles.data (), GEGL_AUTO_ROWSTRIDE);
             t = u;
           }
+        // GEGL keeps what is written in its cache until a flush, and only
+        // then sends it to GIMP, tile by tile: each row goes as soon as it
+        // is written, while the next is rasterised.
+        gegl_buffer_flush (buffer);
       }
-    gegl_buffer_flush (buffer);
     g_object_unref (buffer);
     return gimp_image_is_valid (image_);
   }
