@@ -261,6 +261,8 @@ public:
   // the image is asked right before.
   bool select_coverage (int32_t, const PixelArea &area, const CoverageFn &coverage) override
   {
+    // The first row of tiles is rasterised while the channel is made.
+    CoverageBands bands (area, static_cast<gint> (gimp_tile_height ()), coverage);
     const gint width = gimp_image_get_width (image_), height = gimp_image_get_height (image_);
     if (! succeeded ())
       return false;
@@ -279,7 +281,7 @@ public:
       }
     selected_.restore ();
 
-    bool done = write_coverage (channel, width, height, area, coverage);
+    bool done = write_coverage (channel, width, height, area, bands);
     // Selecting a channel feathers it when the tool options say so: they
     // are then set aside for the call, the user's staying as they were
     // (pushing a context costs GIMP more than the rest of a short run's
@@ -363,7 +365,7 @@ private:
   // the stroke leaves it, and on to GIMP while the next row is rasterised
   // (CoverageBands).
   bool write_coverage (GimpChannel *channel, gint width, gint height, const PixelArea &area,
-                       const CoverageFn &coverage)
+                       CoverageBands &bands)
   {
     if (! gimp_image_is_valid (image_))
       return false;
@@ -382,7 +384,6 @@ private:
     const gint first = area.x / tile_width, last = (area.x + area.width - 1) / tile_width;
     std::vector<uint8_t> tiles;
     std::vector<bool>    reached (static_cast<std::size_t> (last - first + 1));
-    CoverageBands  bands (area, tile_height, coverage);
     PixelArea      band;
     const uint8_t *values = nullptr;
     while (bands.next (band, values))

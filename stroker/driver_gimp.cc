@@ -209,6 +209,8 @@ public:
   bool select_coverage (int32_t image, const PixelArea &area,
                         const CoverageFn &coverage) override
   {
+    // The first row of tiles is rasterised while the channel is made.
+    CoverageBands bands (area, static_cast<gint> (gimp_tile_height ()), coverage);
     const gint32 layer = gimp_image_get_active_layer (image);
     if (! ok (true))
       return false;
@@ -234,7 +236,7 @@ public:
         return false;
       }
     bool done = make_active (image, layer, active);
-    done = done && write_coverage (channel, precision, area, coverage);
+    done = done && write_coverage (channel, precision, area, bands);
     // Selecting a channel feathers it when the tool options say so: they
     // are then set aside for the call (pushing a context costs GIMP more
     // than the rest of a short run's selecting, so only then).
@@ -299,7 +301,7 @@ private:
   // two per tile of its bounds. The next row of tiles is rasterised while
   // one is sent (CoverageBands).
   bool write_coverage (gint32 channel, GimpPrecision precision, const PixelArea &area,
-                       const CoverageFn &coverage)
+                       CoverageBands &bands)
   {
     // The image may be closed at any moment, this channel with it. GIMP's
     // answer to a question about a channel that is gone is an error, which
@@ -328,7 +330,6 @@ private:
     // GIMP as the next ones are written.
     gimp_tile_cache_ntiles (static_cast<gulong> (2 * (area.width / tile_width + 2)));
 
-    CoverageBands bands (area, tile_height, coverage);
     PixelArea      band;
     const uint8_t *values = nullptr;
     bool done = true;
