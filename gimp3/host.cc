@@ -262,7 +262,8 @@ public:
   bool select_coverage (int32_t, const PixelArea &area, const CoverageFn &coverage) override
   {
     // The first row of tiles is rasterised while the channel is made.
-    CoverageBands bands (area, static_cast<gint> (gimp_tile_height ()), coverage);
+    CoverageBands bands (area, static_cast<gint> (gimp_tile_width ()),
+                         static_cast<gint> (gimp_tile_height ()), coverage);
     const gint width = gimp_image_get_width (image_), height = gimp_image_get_height (image_);
     if (! succeeded ())
       return false;
@@ -383,7 +384,6 @@ private:
     const gint tile_height = static_cast<gint> (gimp_tile_height ());
     const gint first = area.x / tile_width, last = (area.x + area.width - 1) / tile_width;
     std::vector<uint8_t> tiles;
-    std::vector<bool>    reached (static_cast<std::size_t> (last - first + 1));
     PixelArea      band;
     const uint8_t *values = nullptr;
     while (bands.next (band, values))
@@ -394,22 +394,13 @@ private:
         const auto row = [&] (gint r, gint x0) {
           return values + static_cast<std::size_t> (r - y) * band.width + (x0 - area.x);
         };
-        for (gint t = first; t <= last; t++)
-          {
-            const gint x0 = std::max (t * tile_width, area.x);
-            const gint x1 = std::min ((t + 1) * tile_width, area.x + area.width);
-            bool in = false;
-            for (gint r = y; r < end && ! in; r++)
-              in = std::any_of (row (r, x0), row (r, x1), [] (uint8_t v) { return v != 0; });
-            reached[static_cast<std::size_t> (t - first)] = in;
-          }
         const gint rows = std::min (height, top + tile_height) - top;
         for (gint t = first; t <= last; t++)
           {
-            if (! reached[static_cast<std::size_t> (t - first)])
+            if (! bands.reaches (t))
               continue;
             gint u = t;
-            while (u < last && reached[static_cast<std::size_t> (u + 1 - first)])
+            while (u < last && bands.reaches (u + 1))
               u++;
             const gint left  = t * tile_width;
             const gint right = std::min (width, (u + 1) * tile_width);

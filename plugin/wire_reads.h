@@ -21,8 +21,9 @@ extern "C" void gimp_wire_set_reader (WireReadFn read_func);
 
 // libgimp reads a message from GIMP one field at a time, each with a read
 // of its own from the pipe: a dozen for each tile written, one for each
-// double of a path's points in GIMP 2.10 (6 000 for a 1 000-anchor stroke). While a run is under way its reads
-// go through this buffer instead, which takes at once what the pipe holds.
+// double of a path's points in GIMP 2.10 (6 000 for a 1 000-anchor
+// stroke). While a run is under way its reads go through this buffer
+// instead, which takes at once what the pipe holds.
 // Nothing else reads the pipe meanwhile: a run installs no temporary
 // procedure and no main loop watches the pipe. Every answer is read whole
 // before the next call is made, so the buffer is empty at the end of the

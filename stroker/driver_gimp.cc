@@ -210,7 +210,8 @@ public:
                         const CoverageFn &coverage) override
   {
     // The first row of tiles is rasterised while the channel is made.
-    CoverageBands bands (area, static_cast<gint> (gimp_tile_height ()), coverage);
+    CoverageBands bands (area, static_cast<gint> (gimp_tile_width ()),
+                         static_cast<gint> (gimp_tile_height ()), coverage);
     const gint32 layer = gimp_image_get_active_layer (image);
     if (! ok (true))
       return false;
@@ -340,17 +341,13 @@ private:
         for (gint left = area.x / tile_width * tile_width;
              done && left < area.x + area.width; left += tile_width)
           {
+            if (! bands.reaches (left / tile_width))
+              continue;
             const gint x0 = std::max (left, area.x);
             const gint x1 = std::min (left + tile_width, area.x + area.width);
             const auto row = [&] (gint r) {
               return values + static_cast<std::size_t> (r - y) * band.width + (x0 - area.x);
             };
-            bool reached = false;
-            for (gint r = y; r < end && ! reached; r++)
-              reached = std::any_of (row (r), row (r) + (x1 - x0),
-                                     [] (uint8_t v) { return v != 0; });
-            if (! reached)
-              continue;
             GimpTile *tile = gimp_drawable_get_tile2 (d, FALSE, left, top);
             done = tile != nullptr;
             if (! done)

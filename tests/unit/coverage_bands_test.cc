@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -32,7 +34,7 @@ TEST (CoverageBands, BandsEndOnTileRowsAndHoldEachRowOnce)
                          Case { { 7, 300, 1, 1 }, 128 } })  // a single pixel
     {
       SCOPED_TRACE (testing::Message () << c.area.y << "+" << c.area.height << " by " << c.rows);
-      CoverageBands bands (c.area, c.rows, numbered);
+      CoverageBands bands (c.area, 64, c.rows, numbered);
       PixelArea      band;
       const uint8_t *values = nullptr;
       int32_t        y = c.area.y;
@@ -59,7 +61,7 @@ TEST (CoverageBands, BandsEndOnTileRowsAndHoldEachRowOnce)
 // the other buffer, however slowly the host sends.
 TEST (CoverageBands, ABandHeldIsNotOverwritten)
 {
-  CoverageBands bands ({ 0, 0, 16, 64 * 6 }, 64, numbered);
+  CoverageBands bands ({ 0, 0, 16, 64 * 6 }, 64, 64, numbered);
   PixelArea      band;
   const uint8_t *values = nullptr;
   std::vector<uint8_t> expected (16 * 64);
@@ -77,14 +79,14 @@ TEST (CoverageBands, NothingToRasteriseAndEndingEarly)
   const uint8_t *values = nullptr;
   std::atomic<int> calls { 0 };
   {
-    CoverageBands none ({ 0, 0, 0, 50 }, 64, [&] (const PixelArea &, uint8_t *) { calls++; });
+    CoverageBands none ({ 0, 0, 0, 50 }, 64, 64, [&] (const PixelArea &, uint8_t *) { calls++; });
     EXPECT_FALSE (none.next (band, values));
   }
   EXPECT_EQ (calls.load (), 0);
   // A host that stops after the first band (GIMP refused a tile) ends the
   // run at once: at most the band ahead is rasterised.
   {
-    CoverageBands bands ({ 0, 0, 8, 64 * 100 }, 64, [&] (const PixelArea &b, uint8_t *v) {
+    CoverageBands bands ({ 0, 0, 8, 64 * 100 }, 64, 64, [&] (const PixelArea &b, uint8_t *v) {
       calls++;
       numbered (b, v);
     });
@@ -93,9 +95,32 @@ TEST (CoverageBands, NothingToRasteriseAndEndingEarly)
   EXPECT_LE (calls.load (), 2);
 }
 
+// A tile is reached when any of the band's values in it is not 0: a single
+// pixel at a tile's edge counts, a tile column outside the area does not.
+TEST (CoverageBands, TilesTheStrokeReaches)
+{
+  const PixelArea area { 70, 0, 130, 128 };   // tile columns 1 to 3 of 64 wide
+  CoverageBands bands (area, 64, 64, [] (const PixelArea &b, uint8_t *v) {
+    std::fill (v, v + b.width * b.height, uint8_t { 0 });
+    if (b.y == 0)
+      v[63 * b.width + (127 - b.x)] = 1;      // column 1, its last pixel
+    else
+      v[(191 - b.x)] = 200;                   // column 2, its last pixel
+  });
+  PixelArea      band;
+  const uint8_t *values = nullptr;
+  ASSERT_TRUE (bands.next (band, values));
+  EXPECT_EQ ((std::vector<bool> { bands.reaches (0), bands.reaches (1), bands.reaches (2),
+                                  bands.reaches (3), bands.reaches (4) }),
+             (std::vector<bool> { false, true, false, false, false }));
+  ASSERT_TRUE (bands.next (band, values));
+  EXPECT_EQ ((std::vector<bool> { bands.reaches (1), bands.reaches (2), bands.reaches (3) }),
+             (std::vector<bool> { false, true, false }));
+}
+
 TEST (CoverageBands, WhatTheCoverageThrowsReachesTheHost)
 {
-  CoverageBands bands ({ 0, 0, 4, 64 * 3 }, 64, [] (const PixelArea &b, uint8_t *v) {
+  CoverageBands bands ({ 0, 0, 4, 64 * 3 }, 64, 64, [] (const PixelArea &b, uint8_t *v) {
     if (b.y >= 64)
       throw std::runtime_error ("out of memory");
     numbered (b, v);
